@@ -1,0 +1,100 @@
+#pragma once
+// Actions change a node over time. A finished action can be run again (it restarts).
+// A duration-t action completes after exactly t seconds of accumulated dt.
+#include "kite/Ref.h"
+
+namespace kite {
+
+class Node;
+
+/// Base of every action.
+class Action : public Ref {
+public:
+    ~Action() override;
+    /// Called when the action starts on a target.
+    virtual void startWithTarget(Node* target);
+    /// Called when the action is stopped or finished.
+    virtual void stop();
+    /// Advances by dt seconds.
+    virtual void step(float dt) = 0;
+    /// Applies progress t in 0..1.
+    virtual void update(float t);
+    virtual bool isDone() const;
+    /// A fresh copy, not started.
+    virtual Action* clone() const = 0;
+    Node* getTarget() const { return m_target; }
+    void setTarget(Node* target) { m_target = target; }
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+protected:
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = -1;
+};
+
+/// An action with a known duration.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+    void setDuration(float d) { m_duration = d; }
+    /// The action that undoes this one (not every action has one; those return null).
+    virtual FiniteTimeAction* reverse() const;
+    FiniteTimeAction* clone() const override = 0;
+
+protected:
+    float m_duration = 0;
+};
+
+/// An action spread over its duration.
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool initWithDuration(float d);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    float getElapsed() const { return m_elapsed; }
+    ActionInterval* clone() const override = 0;
+
+protected:
+    float m_elapsed = 0;
+    bool m_firstTick = true;
+};
+
+/// An action that happens at once.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    ActionInstant* clone() const override = 0;
+
+protected:
+    bool m_done = false;
+};
+
+/// Runs the actions of every node. Survives a target or action vanishing mid-step.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    unsigned getNumberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    void removeAllActions();
+    void update(float dt);
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
+
+}  // namespace kite

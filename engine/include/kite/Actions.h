@@ -1,0 +1,501 @@
+#pragma once
+// Every concrete action and easing the game uses. Factories return auto-released actions.
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "kite/Action.h"
+#include "kite/Selectors.h"
+#include "kite/Types.h"
+
+namespace kite {
+
+class Animation;
+class SpriteFrame;
+
+// ---- composition ----
+
+/// Runs actions one after the other. `Sequence::create(a, b, c)`.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    template <class... A>
+    static Sequence* create(A*... actions) {
+        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Sequence* reverse() const override;
+    Sequence* clone() const override;
+    ~Sequence() override;
+
+private:
+    std::vector<FiniteTimeAction*> m_actions;
+    std::vector<float> m_ends;
+    int m_current = -1;
+};
+
+/// Runs actions at the same time; lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    template <class... A>
+    static Spawn* create(A*... actions) {
+        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Spawn* reverse() const override;
+    Spawn* clone() const override;
+    ~Spawn() override;
+
+private:
+    std::vector<FiniteTimeAction*> m_actions;
+};
+
+/// Repeats an action n times.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    bool isDone() const override;
+    Repeat* reverse() const override;
+    Repeat* clone() const override;
+    ~Repeat() override;
+
+private:
+    FiniteTimeAction* m_inner = nullptr;
+    unsigned m_times = 1, m_total = 0;
+};
+
+/// Repeats an action until stopped.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    RepeatForever* clone() const override;
+    ~RepeatForever() override;
+
+private:
+    ActionInterval* m_inner = nullptr;
+};
+
+/// Does nothing for a while.
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float d);
+    void update(float) override {}
+    DelayTime* reverse() const override;
+    DelayTime* clone() const override;
+};
+
+// ---- movement ----
+
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float d, const Vec2& delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    MoveBy* reverse() const override;
+    MoveBy* clone() const override;
+
+protected:
+    Vec2 m_delta, m_start, m_previous;
+};
+
+class MoveTo : public MoveBy {
+public:
+    static MoveTo* create(float d, const Vec2& pos);
+    void startWithTarget(Node* target) override;
+    MoveTo* clone() const override;
+
+private:
+    Vec2 m_end;
+};
+
+class JumpBy : public ActionInterval {
+public:
+    static JumpBy* create(float d, const Vec2& delta, float height, int jumps);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    JumpBy* reverse() const override;
+    JumpBy* clone() const override;
+
+protected:
+    Vec2 m_delta, m_start, m_previous;
+    float m_height = 0;
+    int m_jumps = 1;
+};
+
+class JumpTo : public JumpBy {
+public:
+    static JumpTo* create(float d, const Vec2& pos, float height, int jumps);
+    void startWithTarget(Node* target) override;
+    JumpTo* clone() const override;
+
+private:
+    Vec2 m_end;
+};
+
+/// Control points of a cubic Bézier curve.
+struct BezierConfig {
+    Vec2 controlPoint_1, controlPoint_2, endPosition;
+};
+
+class BezierBy : public ActionInterval {
+public:
+    static BezierBy* create(float d, const BezierConfig& config);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    BezierBy* reverse() const override;
+    BezierBy* clone() const override;
+
+protected:
+    BezierConfig m_config;
+    Vec2 m_start, m_previous;
+};
+
+/// Absolute cubic Bézier from the current position.
+class BezierTo : public BezierBy {
+public:
+    static BezierTo* create(float d, const BezierConfig& config);
+    void startWithTarget(Node* target) override;
+    BezierTo* clone() const override;
+
+private:
+    BezierConfig m_toConfig;
+};
+
+/// A list of control points for spline actions.
+class PointArray : public Ref {
+public:
+    static PointArray* create(unsigned capacity = 0);
+    void addControlPoint(const Vec2& p) { m_points.push_back(p); }
+    Vec2 getControlPointAtIndex(int i) const;
+    unsigned count() const { return static_cast<unsigned>(m_points.size()); }
+    PointArray* reverse() const;
+    const std::vector<Vec2>& points() const { return m_points; }
+
+private:
+    std::vector<Vec2> m_points;
+};
+
+/// Moves along a cardinal spline through absolute points.
+class CardinalSplineTo : public ActionInterval {
+public:
+    static CardinalSplineTo* create(float d, PointArray* points, float tension);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    CardinalSplineTo* reverse() const override;
+    CardinalSplineTo* clone() const override;
+    ~CardinalSplineTo() override;
+
+protected:
+    virtual void updatePosition(const Vec2& p);
+    PointArray* m_points = nullptr;
+    float m_tension = 0, m_deltaT = 0;
+    Vec2 m_previous, m_accumulated;
+};
+
+/// Moves along a cardinal spline through points relative to the start.
+class CardinalSplineBy : public CardinalSplineTo {
+public:
+    static CardinalSplineBy* create(float d, PointArray* points, float tension);
+    void startWithTarget(Node* target) override;
+    CardinalSplineBy* reverse() const override;
+    CardinalSplineBy* clone() const override;
+
+protected:
+    void updatePosition(const Vec2& p) override;
+    Vec2 m_start;
+};
+
+/// Catmull-Rom spline (tension 0.5) through absolute points.
+class CatmullRomTo : public CardinalSplineTo {
+public:
+    static CatmullRomTo* create(float d, PointArray* points);
+    CatmullRomTo* clone() const override;
+};
+
+/// Catmull-Rom spline through points relative to the start.
+class CatmullRomBy : public CardinalSplineBy {
+public:
+    static CatmullRomBy* create(float d, PointArray* points);
+    CatmullRomBy* clone() const override;
+};
+
+// ---- scale, rotation, fades ----
+
+class ScaleTo : public ActionInterval {
+public:
+    static ScaleTo* create(float d, float s);
+    static ScaleTo* create(float d, float sx, float sy);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    ScaleTo* clone() const override;
+
+protected:
+    float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1, m_deltaX = 0, m_deltaY = 0;
+};
+
+class ScaleBy : public ScaleTo {
+public:
+    static ScaleBy* create(float d, float s);
+    static ScaleBy* create(float d, float sx, float sy);
+    void startWithTarget(Node* target) override;
+    ScaleBy* reverse() const override;
+    ScaleBy* clone() const override;
+};
+
+class RotateTo : public ActionInterval {
+public:
+    static RotateTo* create(float d, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RotateTo* clone() const override;
+
+private:
+    float m_dst = 0, m_start = 0, m_diff = 0;
+};
+
+class RotateBy : public ActionInterval {
+public:
+    static RotateBy* create(float d, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RotateBy* reverse() const override;
+    RotateBy* clone() const override;
+
+private:
+    float m_angle = 0, m_start = 0;
+};
+
+class FadeTo : public ActionInterval {
+public:
+    static FadeTo* create(float d, uint8_t opacity);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    FadeTo* clone() const override;
+
+protected:
+    uint8_t m_to = 255, m_from = 255;
+};
+
+class FadeIn : public FadeTo {
+public:
+    static FadeIn* create(float d);
+    FadeTo* reverse() const override;
+    FadeIn* clone() const override;
+};
+
+class FadeOut : public FadeTo {
+public:
+    static FadeOut* create(float d);
+    FadeTo* reverse() const override;
+    FadeOut* clone() const override;
+};
+
+class TintTo : public ActionInterval {
+public:
+    static TintTo* create(float d, uint8_t r, uint8_t g, uint8_t b);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    TintTo* clone() const override;
+
+private:
+    Color3B m_to, m_from;
+};
+
+class Blink : public ActionInterval {
+public:
+    static Blink* create(float d, int blinks);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Blink* clone() const override;
+
+private:
+    int m_times = 1;
+    bool m_originalVisible = true;
+};
+
+// ---- progress timers ----
+
+/// Moves a ProgressTimer's percentage from its current value to `percent`.
+class ProgressTo : public ActionInterval {
+public:
+    static ProgressTo* create(float d, float percent);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    ProgressTo* clone() const override;
+
+private:
+    float m_to = 0, m_from = 0;
+};
+
+class ProgressFromTo : public ActionInterval {
+public:
+    static ProgressFromTo* create(float d, float fromPercent, float toPercent);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    ProgressFromTo* reverse() const override;
+    ProgressFromTo* clone() const override;
+
+private:
+    float m_to = 0, m_from = 0;
+};
+
+// ---- frame animation ----
+
+/// Plays an Animation on a Sprite; ends on the last frame (the original is not restored).
+class Animate : public ActionInterval {
+public:
+    static Animate* create(Animation* animation);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    Animate* reverse() const override;
+    Animate* clone() const override;
+    Animation* getAnimation() const { return m_animation; }
+    ~Animate() override;
+
+private:
+    Animation* m_animation = nullptr;
+    int m_lastFrame = -1;
+};
+
+// ---- instant actions ----
+
+class Show : public ActionInstant {
+public:
+    static Show* create();
+    void update(float t) override;
+    ActionInstant* reverse() const override;
+    Show* clone() const override;
+};
+
+class Hide : public ActionInstant {
+public:
+    static Hide* create();
+    void update(float t) override;
+    ActionInstant* reverse() const override;
+    Hide* clone() const override;
+};
+
+class Place : public ActionInstant {
+public:
+    static Place* create(const Vec2& pos);
+    void update(float t) override;
+    Place* clone() const override;
+
+private:
+    Vec2 m_pos;
+};
+
+/// Removes the target from its parent (with clean-up).
+class RemoveSelf : public ActionInstant {
+public:
+    static RemoveSelf* create();
+    void update(float t) override;
+    RemoveSelf* clone() const override;
+};
+
+/// Calls a member function of a target (not retained) or a function.
+class CallFunc : public ActionInstant {
+public:
+    static CallFunc* create(Ref* target, SEL_CallFunc selector);
+    static CallFunc* create(std::function<void()> fn);
+    void update(float t) override;
+    CallFunc* clone() const override;
+
+protected:
+    Ref* m_callTarget = nullptr;
+    SEL_CallFunc m_selector = nullptr;
+    std::function<void()> m_fn;
+};
+
+/// Calls target->selector(node) with the action's node.
+class CallFuncN : public ActionInstant {
+public:
+    static CallFuncN* create(Ref* target, SEL_CallFuncN selector);
+    static CallFuncN* create(std::function<void(Node*)> fn);
+    void update(float t) override;
+    CallFuncN* clone() const override;
+
+private:
+    Ref* m_callTarget = nullptr;
+    SEL_CallFuncN m_selector = nullptr;
+    std::function<void(Node*)> m_fn;
+};
+
+/// Calls target->selector(node, data).
+class CallFuncND : public ActionInstant {
+public:
+    static CallFuncND* create(Ref* target, SEL_CallFuncND selector, void* data);
+    void update(float t) override;
+    CallFuncND* clone() const override;
+
+private:
+    Ref* m_callTarget = nullptr;
+    SEL_CallFuncND m_selector = nullptr;
+    void* m_data = nullptr;
+};
+
+// ---- easing ----
+
+/// Base of easings: wraps an inner action and reshapes its time.
+class ActionEase : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    ~ActionEase() override;
+    ActionInterval* getInnerAction() const { return m_inner; }
+
+protected:
+    bool initWithAction(ActionInterval* inner);
+    ActionInterval* m_inner = nullptr;
+};
+
+#define KITE_DECLARE_EASE(Name)                                \
+    class Name : public ActionEase {                           \
+    public:                                                    \
+        static Name* create(ActionInterval* action);           \
+        void update(float t) override;                         \
+        ActionEase* reverse() const override;                  \
+        Name* clone() const override;                          \
+    };
+KITE_DECLARE_EASE(EaseSineIn)
+KITE_DECLARE_EASE(EaseSineOut)
+KITE_DECLARE_EASE(EaseSineInOut)
+KITE_DECLARE_EASE(EaseBounceIn)
+KITE_DECLARE_EASE(EaseBounceOut)
+KITE_DECLARE_EASE(EaseBackOut)
+KITE_DECLARE_EASE(EaseExponentialOut)
+#undef KITE_DECLARE_EASE
+
+/// Polynomial ease with a rate: t^rate.
+class EaseIn : public ActionEase {
+public:
+    static EaseIn* create(ActionInterval* action, float rate);
+    void update(float t) override;
+    ActionEase* reverse() const override;
+    EaseIn* clone() const override;
+
+protected:
+    float m_rate = 2;
+};
+
+class EaseOut : public EaseIn {
+public:
+    static EaseOut* create(ActionInterval* action, float rate);
+    void update(float t) override;
+    ActionEase* reverse() const override;
+    EaseOut* clone() const override;
+};
+
+}  // namespace kite

@@ -1,0 +1,85 @@
+#pragma once
+// Background music and sound effects. A name resolves to the file shipped under the same stem
+// (a request for "music/gun0.mp3" plays "music/gun0.ogg" when that is what exists).
+// Back ends: SDL_mixer, a null one (no audio device), and a recording one for tests.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kite {
+
+/// What the audio layer was asked to do, as the recording back end keeps it.
+struct AudioEvent {
+    enum class Kind {
+        PlayMusic, StopMusic, PauseMusic, ResumeMusic, PlayEffect, StopEffect,
+        PauseAllEffects, ResumeAllEffects, StopAllEffects, MusicVolume, EffectsVolume, End
+    };
+    Kind kind;
+    std::string file;  // as requested by the game
+    float value = 0;   // volume for the volume events; loop flag for plays
+};
+
+/// The device side of audio.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual bool playMusic(const std::string& fullPath, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void setMusicVolume(float v) = 0;
+    /// Returns an effect id (0 on failure).
+    virtual unsigned playEffect(const std::string& fullPath, bool loop) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void setEffectsVolume(float v) = 0;
+    virtual void preloadEffect(const std::string& fullPath) = 0;
+    virtual void shutdown() = 0;
+};
+
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+    /// Ends audio and deletes the instance.
+    static void end();
+    /// Picks the back end: "sdl" (falls back to null when no device opens), "null", "record".
+    static void setBackendKind(const std::string& kind);
+
+    void preloadBackgroundMusic(const std::string& file);
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void rewindBackgroundMusic();
+    /// Playing and not paused.
+    bool isBackgroundMusicPlaying() const;
+    float getBackgroundMusicVolume() const { return m_musicVolume; }
+    void setBackgroundMusicVolume(float v);
+    float getEffectsVolume() const { return m_effectsVolume; }
+    void setEffectsVolume(float v);
+    unsigned playEffect(const std::string& file, bool loop = false);
+    void stopEffect(unsigned id);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    void preloadEffect(const std::string& file);
+    void unloadEffect(const std::string& file);
+    /// Every request since the start or the last clear (kept by every back end).
+    const std::vector<AudioEvent>& getRecording() const { return m_events; }
+    void clearRecording() { m_events.clear(); }
+    /// Resolves a requested name to the shipped file ("" when none).
+    static std::string resolve(const std::string& file);
+
+private:
+    AudioEngine();
+    ~AudioEngine();
+    std::unique_ptr<AudioBackend> m_backend;
+    std::vector<AudioEvent> m_events;
+    std::string m_music;
+    bool m_musicPlaying = false, m_musicPaused = false;
+    float m_musicVolume = 1, m_effectsVolume = 1;
+};
+
+}  // namespace kite

@@ -1,0 +1,23 @@
+#pragma once
+// The engine's clock. Every time the game reads (touch and hit timestamps, time() for seeds)
+// comes from here, so a headless run on simulated time is reproducible.
+#include <cstdint>
+
+namespace kite {
+
+/// Simulated or real time, as the director advances it.
+class Clock {
+public:
+    /// Milliseconds since the clock's epoch (simulated when headless).
+    static int64_t nowMillis();
+    /// Seconds since 1970 as the game should see them (simulated epoch + elapsed when headless).
+    static int64_t nowSeconds();
+    /// Advances simulated time (called by the director each step).
+    static void advance(double seconds);
+    /// Sets the epoch in seconds since 1970 (e.g. from --seed) and resets elapsed time.
+    static void setEpoch(int64_t secondsSince1970);
+    /// Seconds of simulated time since start.
+    static double elapsed();
+};
+
+}  // namespace kite

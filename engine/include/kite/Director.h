@@ -1,0 +1,102 @@
+#pragma once
+// The director runs the scene stack and the game loop. Time is the engine's: mainLoop()
+// advances one fixed 1/60 s step (a window host calls it as real time accumulates; headless
+// tests call it on demand). Each step: apply a pending scene switch (last request wins; the
+// old scene gets onExit and is released before the new one's onEnter), advance the clock,
+// step actions then timers, draw the running scene, drain the autorelease pool.
+// A covered (pushed-over) scene neither ticks, nor draws, nor gets input.
+#include <memory>
+#include <vector>
+
+#include "kite/Types.h"
+
+namespace kite {
+
+class ActionManager;
+class KeypadDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+class Director {
+public:
+    static Director* getInstance();
+    /// Releases every scene and clears timers, actions, dispatchers (tests start fresh).
+    static void reset();
+
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene at the start of the next step (no transition).
+    void replaceScene(Scene* scene);
+    /// Covers the running scene with a new one.
+    void pushScene(Scene* scene);
+    /// Uncovers the scene below (replaced by a later replaceScene in the same call-back).
+    void popScene();
+    Scene* getRunningScene() const;
+    /// Pauses every timer and action (input still flows). Idempotent.
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
+    /// Asks the application to close: scenes are released at the next step.
+    void end();
+    bool hasEnded() const { return m_ended; }
+
+    /// One fixed step of 1/60 s (or the animation interval).
+    void mainLoop();
+    /// Runs n steps.
+    void stepFrames(int n);
+    /// Draws the running scene with the current renderer (mainLoop does it).
+    void drawScene();
+
+    /// The design size: (854, 480) unless set otherwise.
+    Size getWinSize() const { return m_designSize; }
+    Size getVisibleSize() const { return m_designSize; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    void setDesignResolutionSize(float width, float height);
+    /// The host's frame size in pixels (exact-fit stretch to the design size).
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return m_frameSize; }
+    /// Window pixels (y down) to design points (y up).
+    Vec2 convertToGL(const Vec2& framePoint) const;
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double getAnimationInterval() const { return m_interval; }
+    void setDisplayStats(bool on) { m_displayStats = on; }
+    unsigned getTotalFrames() const { return m_frames; }
+
+    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    ActionManager* getActionManager() const { return m_actionManager.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
+    /// The renderer scenes are drawn with; a null renderer when none was set.
+    Renderer* getRenderer() const;
+    void setRenderer(Renderer* renderer);
+
+    // Input from the host, in window pixels (y down); tests may use the design variants.
+    void handleTouch(int phase, int id, float frameX, float frameY);
+    void injectTouch(int phase, int id, const Vec2& designPoint);
+    void handleBackKey();
+    void handleMenuKey();
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
+    std::vector<Scene*> m_scenes;  // retained; back() is running
+    Scene* m_nextScene = nullptr;
+    bool m_sendCleanupToScene = false;
+    bool m_paused = false;
+    bool m_ended = false;
+    bool m_displayStats = false;
+    double m_interval = 1.0 / 60.0;
+    unsigned m_frames = 0;
+    Size m_designSize{854, 480};
+    Size m_frameSize{854, 480};
+    Renderer* m_renderer = nullptr;
+};
+
+}  // namespace kite

@@ -1,0 +1,196 @@
+#pragma once
+// The node tree. A node has a transform (position, anchor, content size, scale, rotation),
+// a z-order and tag, visibility, opacity and colour, children it retains, actions and timers.
+// Draw order: ascending z, ties in insertion order; negative z before the parent.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kite/Ref.h"
+#include "kite/Selectors.h"
+#include "kite/Types.h"
+
+namespace kite {
+
+class Action;
+class Renderer;
+class Touch;
+
+/// Repeat count meaning "until unscheduled".
+inline constexpr unsigned kRepeatForever = 0xfffffffe;
+/// The tag of a node that has none.
+inline constexpr int kInvalidTag = -1;
+
+class Node : public Ref {
+public:
+    /// A plain node: anchor (0, 0), content size 0.
+    static Node* create();
+    Node();
+    ~Node() override;
+    virtual bool init() { return true; }
+
+    // --- tree ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    /// Removes a child; with clean-up (the default) its actions and timers stop, recursively.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    /// Removes the first child with the tag.
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();
+    void removeAllChildrenWithCleanup(bool cleanup);
+    /// Removes this node from its parent, with clean-up.
+    void removeFromParent();
+    void removeFromParentAndCleanup(bool cleanup);
+    /// The first child with the tag, or null.
+    Node* getChildByTag(int tag) const;
+    const std::vector<Node*>& getChildren() const { return m_children; }
+    unsigned getChildrenCount() const { return static_cast<unsigned>(m_children.size()); }
+    Node* getParent() const { return m_parent; }
+    void reorderChild(Node* child, int zOrder);
+
+    // --- transform (the engine reads the fields, never these virtual getters) ---
+    virtual void setPosition(const Vec2& pos);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    virtual const Vec2& getPosition() const { return m_position; }
+    void setPositionX(float x);
+    void setPositionY(float y);
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+    virtual void setAnchorPoint(const Vec2& anchor);
+    virtual const Vec2& getAnchorPoint() const { return m_anchorPoint; }
+    /// Anchor in points (anchor * content size).
+    Vec2 getAnchorPointInPoints() const;
+    virtual void setContentSize(const Size& size);
+    virtual const Size& getContentSize() const { return m_contentSize; }
+    /// When true the position names the bottom-left corner (layers, scenes, menus), while
+    /// scaling and rotation still pivot about the anchor.
+    void ignoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
+    virtual void setScale(float s);
+    void setScale(float sx, float sy);
+    virtual void setScaleX(float sx);
+    virtual void setScaleY(float sy);
+    /// Scale x (asserting nothing when x and y differ).
+    float getScale() const { return m_scaleX; }
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+    /// Rotation in degrees, positive clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return m_rotation; }
+    virtual void setZOrder(int z);
+    int getZOrder() const { return m_zOrder; }
+    void setTag(int tag) { m_tag = tag; }
+    int getTag() const { return m_tag; }
+    virtual void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+    void setUserData(void* data) { m_userData = data; }
+    void* getUserData() const { return m_userData; }
+    void setUserObject(Ref* obj);
+    Ref* getUserObject() const { return m_userObject; }
+
+    // --- colour and opacity (multiplied down the tree when cascading is on) ---
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return m_opacity; }
+    /// Opacity after multiplying the cascading ancestors' displayed opacity.
+    uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return m_color; }
+    const Color3B& getDisplayedColor() const { return m_displayedColor; }
+    /// When on, this node's displayed opacity multiplies into its children.
+    void setCascadeOpacityEnabled(bool on);
+    bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+    void setCascadeColorEnabled(bool on);
+    bool isCascadeColorEnabled() const { return m_cascadeColor; }
+    /// Recomputes displayed opacity/colour from the parent's (called by the tree).
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+
+    // --- geometry ---
+    /// This node's content rect transformed into the parent's space (axis-aligned).
+    Rect getBoundingBox() const;
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    /// Node-space point relative to the anchor.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+
+    // --- lifecycle ---
+    /// Called when the node enters the running scene; runs the children's onEnter inside.
+    virtual void onEnter();
+    /// Called when the node leaves the running scene; runs the children's onExit inside.
+    virtual void onExit();
+    bool isRunning() const { return m_running; }
+    /// Stops this node's actions and timers, and those of every descendant.
+    virtual void cleanup();
+
+    // --- actions ---
+    /// Starts an action on this node; returns it.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    unsigned getNumberOfRunningActions() const;
+
+    // --- timers ---
+    /// Calls `selector` every `interval` seconds (0 = every frame), `repeat` extra times after
+    /// the first (kRepeatForever = no end), first call after `delay` (+interval).
+    /// Scheduling an already scheduled selector replaces its interval, repeat and delay.
+    void schedule(SEL_SCHEDULE selector, float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0);
+    /// Calls `selector` once after `delay` seconds.
+    void scheduleOnce(SEL_SCHEDULE selector, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    bool isScheduled(SEL_SCHEDULE selector) const;
+    /// Calls update(dt) every frame.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    void unscheduleAllSelectors();
+    /// Pauses this node's timers and actions (not its children's). Survives leaving and
+    /// re-entering the scene.
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+    bool isSchedulerAndActionsPaused() const { return m_explicitPaused; }
+
+    // --- drawing ---
+    /// Draws this node and its subtree (skips invisible subtrees).
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    /// Visits with the director's renderer, as if this node's parent were the world.
+    void visit();
+    /// Draws this node alone; `nodeToWorld` maps content space to design space.
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+
+protected:
+    void sortChildrenIfNeeded();
+    /// Whether timers and actions should currently run: entered and not explicitly paused.
+    bool shouldTick() const { return m_running && !m_explicitPaused; }
+    void updateTickState();
+
+    Vec2 m_position;
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    int m_zOrder = 0;
+    int m_tag = kInvalidTag;
+    bool m_visible = true;
+    bool m_ignoreAnchor = false;
+    bool m_running = false;
+    bool m_explicitPaused = false;
+    uint8_t m_opacity = 255, m_displayedOpacity = 255;
+    Color3B m_color, m_displayedColor;
+    bool m_cascadeOpacity = false, m_cascadeColor = false;
+    Node* m_parent = nullptr;
+    std::vector<Node*> m_children;
+    bool m_childrenDirty = false;
+    unsigned m_orderOfArrival = 0;
+    void* m_userData = nullptr;
+    Ref* m_userObject = nullptr;
+};
+
+}  // namespace kite

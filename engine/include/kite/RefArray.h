@@ -1,0 +1,34 @@
+#pragma once
+// A retained array of objects. Walk it from the last element to the first, re-checking
+// count() each step, so that an element may remove itself (or others) during the walk.
+#include <vector>
+
+#include "kite/Ref.h"
+
+namespace kite {
+
+/// An array that holds one reference to each element.
+class RefArray : public Ref {
+public:
+    static RefArray* create();
+    /// Makes a non-auto-released array (for fields owned by value semantics).
+    RefArray() = default;
+    ~RefArray() override;
+    void addObject(Ref* obj);
+    /// Removes the first occurrence; no-op when absent.
+    void removeObject(Ref* obj);
+    void removeObjectAtIndex(unsigned index);
+    void removeAllObjects();
+    Ref* objectAtIndex(unsigned index) const { return m_items[index]; }
+    Ref* lastObject() const { return m_items.empty() ? nullptr : m_items.back(); }
+    unsigned count() const { return static_cast<unsigned>(m_items.size()); }
+    bool containsObject(const Ref* obj) const;
+    int indexOfObject(const Ref* obj) const;
+    template <class T>
+    T* at(unsigned index) const { return static_cast<T*>(m_items[index]); }
+
+private:
+    std::vector<Ref*> m_items;
+};
+
+}  // namespace kite

@@ -1,0 +1,54 @@
+#pragma once
+// The drawing interface every node draws through. Implementations: a null renderer (draws
+// nothing: logic benchmarks, autoplay), and the SDL renderer (window or off-screen surface).
+// Consecutive draws that share a texture and blend mode are sent on as one batch.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kite/Types.h"
+
+namespace kite {
+
+class Texture2D;
+
+/// One vertex in design space (y up) with texture coordinates in 0..1 (v down) and a
+/// premultiplied colour.
+struct Vertex {
+    float x, y;
+    float u, v;
+    Color4B color;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Starts a frame, clearing the target to the colour.
+    virtual void beginFrame(const Color4B& clear) = 0;
+    /// Ends a frame and shows it (window) or keeps it for reading (off-screen).
+    virtual void endFrame() = 0;
+    /// Draws indexed triangles; a null texture draws solid colour.
+    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                               const uint16_t* indices, int indexCount,
+                               const BlendFunc& blend) = 0;
+    /// Restricts drawing to a design-space rectangle (nested clips intersect).
+    virtual void pushClipRect(const Rect& designRect) = 0;
+    virtual void popClipRect() = 0;
+    /// Redirects drawing into a texture (render textures, masks); null returns to the screen.
+    virtual void pushRenderTarget(Texture2D* target) = 0;
+    virtual void popRenderTarget() = 0;
+    /// Sends queued draws on.
+    virtual void flush() = 0;
+    /// Reads the last frame's pixels (straight RGBA, rows top to bottom); false if unsupported.
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    /// Number of batches sent to the device in the last frame.
+    virtual unsigned getLastFrameBatches() const = 0;
+    /// Drops device-side copies of textures (device loss).
+    virtual void invalidateTextures() = 0;
+};
+
+/// A renderer that draws nothing.
+std::unique_ptr<Renderer> createNullRenderer();
+
+}  // namespace kite
