@@ -1,0 +1,169 @@
+#include "AdminCommand.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Admin.h"
+#include "Clock.h"
+#include "QueryString.h"
+#include "Schema.h"
+
+namespace skyserver {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: skyserver admin --db FILE COMMAND [options]\n"
+    "  players                                   list the players\n"
+    "  notice --title T [--content C] [--date D] [--days N]\n"
+    "                                            post a notice shown for N days (default 7)\n"
+    "  mail (--uid N | --all) --title T [--content C]\n"
+    "       [--ugold N] [--ucharge N] [--diamond N] [--score N]\n"
+    "       [--prop12 N] [--prop13 N] [--prop14 N] [--prop16 N]\n"
+    "                                            send mail, optionally with a reward\n"
+    "  grant --uid N [--gold N] [--gems N] [--points N] [--score N] [--propK N ...]\n"
+    "                                            add to a player's balances or item counts\n";
+
+int usage(const std::string& problem) {
+    if (!problem.empty())
+        std::fprintf(stderr, "skyserver admin: %s\n", problem.c_str());
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+struct Options {
+    std::map<std::string, std::string> values;
+    bool all = false;
+
+    bool has(const std::string& k) const { return values.count(k) != 0; }
+    std::string text(const std::string& k) const {
+        auto it = values.find(k);
+        return it == values.end() ? std::string() : it->second;
+    }
+    // Strict decimal within [min, max]; throws BadRequest with the option's name.
+    int64_t number(const std::string& k, int64_t min, int64_t max, int64_t fallback) const {
+        auto it = values.find(k);
+        if (it == values.end())
+            return fallback;
+        auto v = parseDecimal(it->second, min, max);
+        if (!v)
+            throw BadRequest("--" + k + " needs a whole number from " + std::to_string(min) +
+                             " to " + std::to_string(max));
+        return *v;
+    }
+};
+
+}  // namespace
+
+int runAdminCommand(int argc, char** argv) {
+    std::string dbPath;
+    std::string command;
+    Options opt;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--all") {
+            opt.all = true;
+        } else if (a.rfind("--", 0) == 0) {
+            if (i + 1 >= argc)
+                return usage(a + " needs a value");
+            const std::string key = a.substr(2);
+            if (key == "db") {
+                dbPath = argv[++i];
+            } else if (!opt.values.emplace(key, argv[++i]).second) {
+                return usage(a + " given twice");
+            }
+        } else if (command.empty()) {
+            command = a;
+        } else {
+            return usage("unexpected argument " + a);
+        }
+    }
+    if (dbPath.empty())
+        return usage("--db FILE is required");
+    if (command.empty())
+        return usage("");
+
+    std::string error;
+    auto db = Database::open(dbPath, &error);
+    if (!db)
+        return usage("cannot open database: " + error);
+    Clock clock;
+    try {
+        Schema::migrate(*db, clock.now());
+        Admin admin(*db);
+        if (command == "players") {
+            std::printf("uid\tname\tbot\tgold\tgems\tpoints\tscore\tarena_record\n");
+            for (const auto& p : admin.players()) {
+                std::printf("%lld\t%s\t%d\t%lld\t%lld\t%lld\t%lld\t%lld\n",
+                            static_cast<long long>(p.uid), p.name.c_str(), p.isBot ? 1 : 0,
+                            static_cast<long long>(p.gold), static_cast<long long>(p.gems),
+                            static_cast<long long>(p.points), static_cast<long long>(p.score),
+                            static_cast<long long>(p.jjcMaxRecord));
+            }
+            return 0;
+        }
+        if (command == "notice") {
+            const Notice n{0, opt.text("title"), opt.text("content"), opt.text("date")};
+            if (auto problem = Admin::checkNotice(n); !problem.empty())
+                return usage(problem);
+            const int64_t days = opt.number("days", 1, 3650, 7);
+            const int64_t now = clock.now();
+            const int64_t id = admin.postNotice(n, now, now + days * 86400);
+            std::printf("notice %lld posted\n", static_cast<long long>(id));
+            return 0;
+        }
+        if (command == "mail") {
+            Mail m;
+            m.title = opt.text("title");
+            m.content = opt.text("content");
+            for (size_t k = 0; k < kMailRewardKeys.size(); ++k) {
+                m.rewards[k] = opt.number(std::string(kMailRewardKeys[k]), 0, 1'000'000'000, 0);
+            }
+            if (auto problem = Admin::checkMail(m); !problem.empty())
+                return usage(problem);
+            if (opt.all == opt.has("uid"))
+                return usage("give either --uid N or --all");
+            std::optional<int64_t> uid;
+            if (!opt.all)
+                uid = opt.number("uid", 1, INT32_MAX, 0);
+            const auto id = admin.sendMail(uid, m, clock.now());
+            if (!id)
+                return usage("no such player");
+            std::printf("mail %lld sent\n", static_cast<long long>(*id));
+            return 0;
+        }
+        if (command == "grant") {
+            if (!opt.has("uid"))
+                return usage("--uid N is required");
+            Admin::Grant g;
+            constexpr int64_t kMax = 1'000'000'000;
+            g.gold = opt.number("gold", -kMax, kMax, 0);
+            g.gems = opt.number("gems", -kMax, kMax, 0);
+            g.points = opt.number("points", -kMax, kMax, 0);
+            g.score = opt.number("score", -kMax, kMax, 0);
+            for (const auto& [key, value] : opt.values) {
+                if (key.rfind("prop", 0) != 0)
+                    continue;
+                auto index = parseDecimal(key.substr(4), 0, 16);
+                if (!index)
+                    return usage("unknown option --" + key);
+                g.props.emplace_back(static_cast<int>(*index), opt.number(key, -kMax, kMax, 0));
+            }
+            if (!admin.grant(opt.number("uid", 1, INT32_MAX, 0), g, clock.now())) {
+                return usage("no such player");
+            }
+            std::printf("granted\n");
+            return 0;
+        }
+        return usage("unknown command " + command);
+    } catch (const BadRequest& e) {
+        return usage(e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyserver admin: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace skyserver

@@ -1,0 +1,86 @@
+#pragma once
+// A thin layer over one SQLite connection: cached prepared statements with bound values only,
+// and transactions that roll back unless committed. Not thread-safe; the owner serialises.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace skyserver {
+
+struct DbError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Database;
+
+/// One use of a cached statement: bind, step, read; reset when it goes out of scope.
+class Statement {
+public:
+    Statement(Database& db, sqlite3_stmt* stmt) : m_db(&db), m_stmt(stmt) {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
+        other.m_stmt = nullptr;
+    }
+    ~Statement();
+
+    Statement& bind(int index, int64_t value);
+    Statement& bind(int index, std::string_view text);
+    Statement& bindBlob(int index, std::string_view bytes);
+    Statement& bindNull(int index);
+
+    /// True while a row is available; false when done. Throws DbError on failure.
+    bool step();
+    /// Runs a statement that returns no rows.
+    void run();
+
+    int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    std::string text(int column) const;
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+private:
+    Database* m_db;
+    sqlite3_stmt* m_stmt;
+};
+
+class Database {
+public:
+    /// Opens (creating with mode 0600 if needed) and configures WAL with synchronous=NORMAL.
+    static std::unique_ptr<Database> open(const std::string& path, std::string* error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Statement prepare(const char* sql);
+    void exec(const char* sql);
+    int64_t lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+    int changes() const { return sqlite3_changes(m_db); }
+    [[noreturn]] void fail(const char* what) const;
+
+private:
+    explicit Database(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db;
+    std::unordered_map<const char*, sqlite3_stmt*> m_cache;  // keyed by the literal's address
+};
+
+/// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+}  // namespace skyserver

@@ -1,0 +1,68 @@
+#include "Fights.h"
+
+namespace skyserver {
+
+namespace {
+
+Fight readFight(const Statement& st) {
+    Fight f;
+    f.id = st.integer(0);
+    f.uid = st.integer(1);
+    f.kind = static_cast<FightKind>(st.integer(2));
+    f.state = static_cast<FightState>(st.integer(3));
+    f.opponentUid = st.integer(4);
+    f.opponentRecord = st.integer(5);
+    f.startedAt = st.integer(6);
+    f.bossCharge = st.integer(7);
+    f.reply = st.text(8);
+    return f;
+}
+
+}  // namespace
+
+int64_t Fights::open(Database& db, int64_t uid, FightKind kind, int64_t opponentUid,
+                     int64_t opponentRecord, int64_t role, int64_t pet, int64_t airship,
+                     int64_t now) {
+    {
+        auto st = db.prepare("UPDATE fights SET state = 2 WHERE uid = ? AND state = 0");
+        st.bind(1, uid).run();
+    }
+    auto st = db.prepare(
+        "INSERT INTO fights (uid, kind, opponent_uid, opponent_record, cur_role, cur_pet,"
+        " cur_airship, started_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    st.bind(1, uid).bind(2, static_cast<int64_t>(kind)).bind(3, opponentUid);
+    st.bind(4, opponentRecord).bind(5, role).bind(6, pet).bind(7, airship).bind(8, now).run();
+    return db.lastInsertId();
+}
+
+std::optional<Fight> Fights::find(Database& db, int64_t id) {
+    auto st = db.prepare(
+        "SELECT id, uid, kind, state, opponent_uid, opponent_record, started_at, boss_charge,"
+        " reply FROM fights WHERE id = ?");
+    st.bind(1, id);
+    if (!st.step())
+        return std::nullopt;
+    return readFight(st);
+}
+
+std::optional<Fight> Fights::openOf(Database& db, int64_t uid) {
+    auto st = db.prepare(
+        "SELECT id, uid, kind, state, opponent_uid, opponent_record, started_at, boss_charge,"
+        " reply FROM fights WHERE uid = ? AND state = 0 ORDER BY id DESC LIMIT 1");
+    st.bind(1, uid);
+    if (!st.step())
+        return std::nullopt;
+    return readFight(st);
+}
+
+void Fights::settle(Database& db, int64_t id, const std::string& reply) {
+    auto st = db.prepare("UPDATE fights SET state = 1, reply = ? WHERE id = ?");
+    st.bind(1, reply).bind(2, id).run();
+}
+
+void Fights::setBossCharge(Database& db, int64_t id, int64_t charge) {
+    auto st = db.prepare("UPDATE fights SET boss_charge = ? WHERE id = ?");
+    st.bind(1, charge).bind(2, id).run();
+}
+
+}  // namespace skyserver

@@ -1,0 +1,39 @@
+#pragma once
+// Runs and arena matches between their start and their one settlement.
+
+#include <optional>
+#include <string>
+
+#include "Database.h"
+
+namespace skyserver {
+
+enum class FightKind : int64_t { Normal = 1, Arena = 2 };
+enum class FightState : int64_t { Open = 0, Settled = 1, Abandoned = 2 };
+
+struct Fight {
+    int64_t id = 0;
+    int64_t uid = 0;
+    FightKind kind = FightKind::Normal;
+    FightState state = FightState::Open;
+    int64_t opponentUid = 0;
+    int64_t opponentRecord = 0;
+    int64_t startedAt = 0;
+    int64_t bossCharge = 0;
+    std::string reply;  // the stored settlement reply, replayed on a resend
+};
+
+class Fights {
+public:
+    /// Opens a fight, abandoning the player's earlier open one (a run left from the pause menu
+    /// ends without a settlement).
+    static int64_t open(Database& db, int64_t uid, FightKind kind, int64_t opponentUid,
+                        int64_t opponentRecord, int64_t role, int64_t pet, int64_t airship,
+                        int64_t now);
+    static std::optional<Fight> find(Database& db, int64_t id);
+    static std::optional<Fight> openOf(Database& db, int64_t uid);
+    static void settle(Database& db, int64_t id, const std::string& reply);
+    static void setBossCharge(Database& db, int64_t id, int64_t charge);
+};
+
+}  // namespace skyserver

@@ -1,0 +1,218 @@
+#include "PlayerStore.h"
+
+#include <array>
+
+namespace skyserver {
+
+namespace {
+
+struct IntColumn {
+    const char* name;
+    int64_t Player::*field;
+};
+
+// The integer columns in a fixed order; SELECT and UPDATE are built from this one list.
+constexpr std::array<IntColumn, 32> kIntColumns{{
+    {"name_count", &Player::nameCount},
+    {"gold", &Player::gold},
+    {"gems", &Player::gems},
+    {"points", &Player::points},
+    {"score", &Player::score},
+    {"tili", &Player::tili},
+    {"tili_anchor", &Player::tiliAnchor},
+    {"cur_role", &Player::curRole},
+    {"cur_pet", &Player::curPet},
+    {"cur_airship", &Player::curAirship},
+    {"normal_max_record", &Player::normalMaxRecord},
+    {"max_range", &Player::maxRange},
+    {"jjc_max_record", &Player::jjcMaxRecord},
+    {"jjc_max_at", &Player::jjcMaxAt},
+    {"pk_win", &Player::pkWin},
+    {"pk_lost", &Player::pkLost},
+    {"pk_draw", &Player::pkDraw},
+    {"jjc_total", &Player::jjcTotal},
+    {"period_index", &Player::periodIndex},
+    {"period_score", &Player::periodScore},
+    {"unclaimed_score", &Player::unclaimedScore},
+    {"streak", &Player::streak},
+    {"last_login_day", &Player::lastLoginDay},
+    {"reward_day", &Player::rewardDay},
+    {"task_id", &Player::taskId},
+    {"task_gold", &Player::taskGold},
+    {"task_jjc", &Player::taskJjc},
+    {"task_record", &Player::taskRecord},
+    {"task_games", &Player::taskGames},
+    {"is_bot", &Player::isBot},
+    {"created_at", &Player::createdAt},
+    {"uid", &Player::uid},
+}};
+
+std::string columnList() {
+    std::string s = "name, channel";
+    for (const auto& c : kIntColumns) {
+        s += std::string(", ") + c.name;
+    }
+    for (int i = 0; i < rules::kPropCount; ++i)
+        s += ", prop" + std::to_string(i);
+    return s;
+}
+
+const std::string& selectSql(const char* where) {
+    static const std::string byUid = "SELECT " + columnList() + " FROM players WHERE uid = ?";
+    static const std::string ranking = "SELECT " + columnList() +
+                                       " FROM players WHERE jjc_total > 0 OR is_bot = 1"
+                                       " ORDER BY jjc_max_record DESC, jjc_max_at, uid LIMIT ?";
+    static const std::string nearest =
+        "SELECT " + columnList() +
+        " FROM players WHERE (jjc_total > 0 OR is_bot = 1) AND uid <> ?"
+        " ORDER BY abs(jjc_max_record - ?), uid LIMIT ?";
+    if (where[0] == 'u')
+        return byUid;
+    if (where[0] == 'r')
+        return ranking;
+    return nearest;
+}
+
+const std::string& updateSql() {
+    static const std::string sql = [] {
+        std::string s = "UPDATE players SET name = ?, channel = ?";
+        for (const auto& c : kIntColumns) {
+            if (c.field != &Player::uid)
+                s += std::string(", ") + c.name + " = ?";
+        }
+        for (int i = 0; i < rules::kPropCount; ++i)
+            s += ", prop" + std::to_string(i) + " = ?";
+        s += " WHERE uid = ?";
+        return s;
+    }();
+    return sql;
+}
+
+Player readRow(const Statement& st) {
+    Player p;
+    p.name = st.text(0);
+    p.channel = st.text(1);
+    int col = 2;
+    for (const auto& c : kIntColumns) {
+        p.*(c.field) = st.integer(col++);
+    }
+    for (int i = 0; i < rules::kPropCount; ++i)
+        p.prop(i) = st.integer(col++);
+    return p;
+}
+
+std::vector<Player> readAll(Statement& st) {
+    std::vector<Player> out;
+    while (st.step())
+        out.push_back(readRow(st));
+    return out;
+}
+
+}  // namespace
+
+std::optional<Player> PlayerStore::load(int64_t uid) {
+    auto st = m_db.prepare(selectSql("uid").c_str());
+    st.bind(1, uid);
+    if (!st.step())
+        return std::nullopt;
+    return readRow(st);
+}
+
+std::optional<int64_t> PlayerStore::uidByTokenHash(const std::string& hash) {
+    auto st = m_db.prepare("SELECT uid FROM players WHERE token_hash = ?");
+    st.bindBlob(1, hash);
+    if (!st.step())
+        return std::nullopt;
+    return st.integer(0);
+}
+
+std::optional<int64_t> PlayerStore::uidByDevice(const std::string& deviceId) {
+    auto st = m_db.prepare("SELECT uid FROM players WHERE device_id = ?");
+    st.bind(1, deviceId);
+    if (!st.step())
+        return std::nullopt;
+    return st.integer(0);
+}
+
+int64_t PlayerStore::create(const std::string& deviceId, const std::string& channel, int64_t now) {
+    {
+        // A name nobody can pick ('\x01' is refused by the name rules) until the uid is known.
+        auto st = m_db.prepare(
+            "INSERT INTO players (device_id, channel, name, tili, gold, gems, created_at)"
+            " VALUES (?, ?, char(1) || ?, ?, ?, ?, ?)");
+        st.bind(1, deviceId).bind(2, channel).bind(3, deviceId).bind(4, rules::kStaminaNewAccount);
+        st.bind(5, rules::kNewGold).bind(6, rules::kNewGems).bind(7, now).run();
+    }
+    const int64_t uid = m_db.lastInsertId();
+    auto st = m_db.prepare("UPDATE players SET name = ? WHERE uid = ?");
+    st.bind(1, "pilot" + std::to_string(uid)).bind(2, uid).run();
+    return uid;
+}
+
+void PlayerStore::save(const Player& p) {
+    auto st = m_db.prepare(updateSql().c_str());
+    st.bind(1, p.name).bind(2, p.channel);
+    int index = 3;
+    for (const auto& c : kIntColumns) {
+        if (c.field != &Player::uid)
+            st.bind(index++, p.*(c.field));
+    }
+    for (int i = 0; i < rules::kPropCount; ++i)
+        st.bind(index++, p.prop(i));
+    st.bind(index, p.uid).run();
+}
+
+void PlayerStore::setTokenHash(int64_t uid, const std::string& hash) {
+    auto st = m_db.prepare("UPDATE players SET token_hash = ? WHERE uid = ?");
+    st.bindBlob(1, hash).bind(2, uid).run();
+}
+
+void PlayerStore::setChannel(int64_t uid, const std::string& channel) {
+    auto st = m_db.prepare("UPDATE players SET channel = ? WHERE uid = ?");
+    st.bind(1, channel).bind(2, uid).run();
+}
+
+bool PlayerStore::nameTaken(const std::string& name, int64_t exceptUid) {
+    auto st = m_db.prepare("SELECT 1 FROM players WHERE name = ? AND uid <> ?");
+    st.bind(1, name).bind(2, exceptUid);
+    return st.step();
+}
+
+std::vector<Player> PlayerStore::ranking(int limit) {
+    auto st = m_db.prepare(selectSql("ranking").c_str());
+    st.bind(1, limit);
+    return readAll(st);
+}
+
+int64_t PlayerStore::rankOf(const Player& p) {
+    if (p.jjcTotal == 0 && !p.isBot)
+        return 0;
+    auto st = m_db.prepare(
+        "SELECT count(*) FROM players WHERE (jjc_total > 0 OR is_bot = 1) AND uid <> ?3 AND"
+        " (jjc_max_record > ?1 OR (jjc_max_record = ?1 AND"
+        "  (jjc_max_at < ?2 OR (jjc_max_at = ?2 AND uid < ?3))))");
+    st.bind(1, p.jjcMaxRecord).bind(2, p.jjcMaxAt).bind(3, p.uid);
+    st.step();
+    const int64_t ahead = st.integer(0);
+    return ahead < rules::kRankingSize ? ahead + 1 : 0;
+}
+
+std::vector<Player> PlayerStore::nearestOpponents(int64_t uid, int64_t record, int limit) {
+    auto st = m_db.prepare(selectSql("nearest").c_str());
+    st.bind(1, uid).bind(2, record).bind(3, limit);
+    return readAll(st);
+}
+
+std::vector<PlayerStore::Summary> PlayerStore::list() {
+    std::vector<Summary> out;
+    auto st = m_db.prepare(
+        "SELECT uid, name, is_bot, gold, gems, points, score, jjc_max_record FROM players"
+        " ORDER BY uid");
+    while (st.step()) {
+        out.push_back({st.integer(0), st.text(1), st.integer(2) != 0, st.integer(3), st.integer(4),
+                       st.integer(5), st.integer(6), st.integer(7)});
+    }
+    return out;
+}
+
+}  // namespace skyserver

@@ -1,0 +1,46 @@
+#pragma once
+// Reads and writes player rows.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Database.h"
+#include "Player.h"
+
+namespace skyserver {
+
+class PlayerStore {
+public:
+    explicit PlayerStore(Database& db) : m_db(db) {}
+
+    std::optional<Player> load(int64_t uid);
+    std::optional<int64_t> uidByTokenHash(const std::string& hash);
+    std::optional<int64_t> uidByDevice(const std::string& deviceId);
+    /// New account with the starting values and the default name "pilot<uid>".
+    int64_t create(const std::string& deviceId, const std::string& channel, int64_t now);
+    void save(const Player& p);
+    void setTokenHash(int64_t uid, const std::string& hash);
+    void setChannel(int64_t uid, const std::string& channel);
+    bool nameTaken(const std::string& name, int64_t exceptUid);
+
+    /// The ranking: players with an arena result and the bots, best record first.
+    std::vector<Player> ranking(int limit);
+    /// 1-based rank within the first kRankingSize entries, 0 when not listed.
+    int64_t rankOf(const Player& p);
+    /// Opponent candidates other than `uid`, nearest record first.
+    std::vector<Player> nearestOpponents(int64_t uid, int64_t record, int limit);
+
+    struct Summary {
+        int64_t uid;
+        std::string name;
+        bool isBot;
+        int64_t gold, gems, points, score, jjcMaxRecord;
+    };
+    std::vector<Summary> list();
+
+private:
+    Database& m_db;
+};
+
+}  // namespace skyserver

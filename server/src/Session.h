@@ -1,0 +1,43 @@
+#pragma once
+// Everything one request's handler works with: the open transaction's database, the clock
+// reading, the random source and the authenticated player.
+
+#include <json/value.h>
+
+#include <string>
+
+#include "Database.h"
+#include "Player.h"
+#include "PlayerStore.h"
+#include "QueryString.h"
+#include "Random.h"
+
+namespace skyserver {
+
+struct Session {
+    Database& db;
+    PlayerStore players;
+    Random& random;
+    int64_t now;
+    std::string peer;
+    std::string token;  // the token this request carried (empty for login)
+    Player player;
+};
+
+/// A JSON integer that always fits the client's int32 fields.
+Json::Value jsonInt(int64_t value);
+
+/// The full "userInfo" snapshot every reply carries, current values of the session's player.
+Json::Value userInfo(Session& s);
+
+/// A reply object with "ret" and the snapshot.
+Json::Value replyWith(Session& s, int ret);
+
+/// Compact JSON text (UTF-8 kept as is).
+std::string writeJson(const Json::Value& value);
+/// Parses text written by writeJson; a null value if it does not parse.
+Json::Value readJson(const std::string& text);
+
+using Handler = Json::Value (*)(Session&, const QueryString&);
+
+}  // namespace skyserver
