@@ -1,0 +1,94 @@
+// assetgen: builds the game's resource folder from the sources under assets/.
+//
+//   assetgen --src REPO --out RES [--cache DIR] [--jobs N] [--strict]
+//   assetgen --src REPO --out RES --gallery DIR
+//
+// Missing art is reported and tolerated unless --strict is given; broken input always fails.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "Context.h"
+#include "FileUtil.h"
+#include "Gallery.h"
+#include "Hasher.h"
+#include "Pipeline.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: assetgen --src REPO --out RES [--cache DIR] [--jobs N] [--strict]\n"
+                 "       assetgen --src REPO --out RES --gallery DIR\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    assetgen::Context context;
+    std::string gallery;
+    bool strict = false;
+    unsigned jobs = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--src") {
+            context.source = value();
+        } else if (arg == "--out") {
+            context.out = value();
+        } else if (arg == "--cache") {
+            context.cache = value();
+        } else if (arg == "--gallery") {
+            gallery = value();
+        } else if (arg == "--jobs") {
+            jobs = static_cast<unsigned>(std::atoi(value().c_str()));
+        } else if (arg == "--strict") {
+            strict = true;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (context.source.empty() || context.out.empty()) {
+        usage();
+        return 2;
+    }
+    // Only the image codecs are used; no window, no audio device.
+    if ((IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG) & IMG_INIT_JPG) == 0) {
+        std::fprintf(stderr, "assetgen: JPEG support is missing: %s\n", IMG_GetError());
+        return 1;
+    }
+    int status = 0;
+    try {
+        if (!gallery.empty()) {
+            status = assetgen::Gallery(context.out).write(gallery) ? 0 : 1;
+        } else {
+            // Any change to the tool itself invalidates every cached output.
+            try {
+                context.toolHash =
+                    assetgen::Hasher().add(assetgen::readFile("/proc/self/exe")).hex();
+            } catch (const std::exception&) {
+                context.toolHash = "unknown";
+            }
+            status = assetgen::Pipeline(context).run(jobs, strict) ? 0 : 1;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "assetgen: %s\n", error.what());
+        status = 1;
+    }
+    IMG_Quit();
+    return status;
+}
