@@ -16,8 +16,8 @@ from svgkit import (
 H = "mainLayerResources"
 
 
-def round_button(doc, s, base, pad=3):
-    r = s / 2 - pad
+def round_button(doc, s, base, pad=3, r=None):
+    r = r or s / 2 - pad
     c = s / 2
     flat(doc, circle(c, c + 3, r), darken(base, 0.35), outline(base), 2.5)
     flat(doc, circle(c, c, r), doc.rad([(0, lighten(base, 0.4)), (0.7, base), (1, darken(base, 0.1))], 0.4, 0.3, 0.75),
@@ -52,9 +52,13 @@ def hub_back(doc):
     far_islands(doc, 854, 480, 300)
     for cx, cy, w, o in ((300, 110, 200, 0.9), (600, 150, 240, 0.9), (470, 320, 360, 0.8), (180, 300, 200, 0.7)):
         icons.cloud(doc, cx, cy, w, opacity=o)
-    # a lighthouse mast and a windsock on the far deck
-    flat(doc, rrect(740, 120, 14, 230, 4), "#ECEFF1", "#546E7A", 2.5)
-    flat(doc, poly([(754, 130), (800, 140), (800, 156), (754, 160)]), ORANGE, outline(ORANGE), 2.5)
+    # bunting between the beams
+    stroke_path(doc, "M120 40Q427 120 734 40", "#FFFFFF", 2, opacity=0.8)
+    cols = [RED, GOLD, GREEN, BLUE, ORANGE]
+    for i in range(13):
+        x = 150 + i * 46
+        y = 40 + 80 * (1 - ((x - 427) / 307) ** 2) * 0.5
+        flat(doc, poly([(x - 12, y - 2), (x + 12, y - 2), (x, y + 20)]), cols[i % 5], outline(cols[i % 5]), 1.5)
     hangar_frame(doc, 854, 480)
 
 
@@ -144,9 +148,10 @@ sheet(H, "setting.png", 72, 72)(lambda doc: menu_button(doc, "Settings", "#607D8
 
 @sheet(H, "jingjibg.png", 100, 100)
 def arena_button(doc):
-    c, r = round_button(doc, 100, RED)
-    icons.swords(doc, c, c - 8, 56)
-    caption(doc, c, c + 28, "Arena", 17, maxw=80, edge=outline(RED), ow=2.5)
+    # the hub packs its three round buttons tightly: the visible disc is smaller than the frame
+    c, r = round_button(doc, 100, RED, r=42)
+    icons.swords(doc, c, c - 8, 50)
+    caption(doc, c, c + 24, "Arena", 16, maxw=72, edge=outline(RED), ow=2.5)
 
 
 @sheet(H, "feedBack.png", 80, 80)
@@ -157,14 +162,15 @@ def feedback(doc):
 
 @sheet(H, "ui_startbutton0.png", 100, 100)
 def start_button(doc):
-    c, r = round_button(doc, 100, GREEN)
-    flat(doc, circle(c, c, r - 8), "none", lighten(GREEN, 0.5), 2, opacity=0.7)
-    caption(doc, c, c - 2, "GO", 40, maxw=80, edge=outline(GREEN), ow=3.5)
+    c, r = round_button(doc, 100, GREEN, r=40)
+    flat(doc, circle(c, c, r - 7), "none", lighten(GREEN, 0.5), 2, opacity=0.7)
+    caption(doc, c, c - 1, "GO", 34, maxw=66, edge=outline(GREEN), ow=3.5)
 
 
 @sheet(H, "wujingbtn.png", 100, 100)
 def endless_button(doc):
-    c, r = round_button(doc, 100, ORANGE)
+    c, r = round_button(doc, 100, ORANGE, r=31)
+    doc.add('<g transform="translate(%s %s) scale(0.7)">' % (f(c * 0.3), f(c * 0.3 + 2)))
     stroke_path(doc, "M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
         f(c), f(c - 10), f(c + 10), f(c - 28), f(c + 30), f(c - 22), f(c + 30), f(c - 10),
         f(c + 30), f(c + 2), f(c + 10), f(c + 8), f(c), f(c - 10),
@@ -175,7 +181,8 @@ def endless_button(doc):
         f(c + 30), f(c + 2), f(c + 10), f(c + 8), f(c), f(c - 10),
         f(c - 10), f(c - 28), f(c - 30), f(c - 22), f(c - 30), f(c - 10),
         f(c - 30), f(c + 2), f(c - 10), f(c + 8), f(c), f(c - 10)), "#FFFFFF", 6)
-    caption(doc, c, c + 24, "Endless", 16, maxw=80, edge=outline(ORANGE), ow=2.5)
+    doc.add("</g>")
+    caption(doc, c, c + 14, "Endless", 12, maxw=56, edge=outline(ORANGE), ow=2)
 
 
 sheet(H, "ui_pettips.png", 160, 80)(lambda doc: selection_button(doc, 160, 80, "Pet", GREEN, "pet"))
@@ -228,19 +235,24 @@ family(H, "ui_poweraction%d.png", range(6), 40, 40)(lambda doc, j, n, i: sparkle
 
 # ---------------------------------------------------------------- cards
 def card_frame(doc, w, h, base, glow=False):
+    """Selection card: a name band on top, the picture window, a label band,
+    and room at the bottom edge where the buy button sits."""
     if glow:
         flat(doc, rrect(1, 1, w - 2, h - 2, 22), "none", GOLD, 5, opacity=0.9)
-    panel(doc, 5, 5, w - 10, h - 12, r=18, border=base)
+    panel(doc, 5, 5, w - 10, h - 18, r=18, border=base)
+    flat(doc, rrect(16, 10, w - 32, 28, 12), "#FFFFFF", lighten(base, 0.4), 1.5, opacity=0.85)
     win = doc.lin([(0, "#BDEBFF"), (1, "#5EC8F2")])
-    flat(doc, rrect(16, 16, w - 32, h * 0.58, 12), win, darken(base, 0.1), 2.5)
-    cl = doc.clip(rrect(16, 16, w - 32, h * 0.58, 12))
+    wy, wh = 44, 196
+    flat(doc, rrect(14, wy, w - 28, wh, 12), win, darken(base, 0.1), 2.5)
+    cl = doc.clip(rrect(14, wy, w - 28, wh, 12))
     doc.add('<g clip-path="%s">' % cl)
-    rays(doc, w / 2, h * 0.32, h * 0.6, 12, "#FFFFFF", 0.18)
-    icons.cloud(doc, w * 0.3, h * 0.55, w * 0.5, opacity=0.8)
-    icons.cloud(doc, w * 0.75, h * 0.6, w * 0.45, opacity=0.8)
+    rays(doc, w / 2, wy + wh * 0.5, wh * 0.9, 12, "#FFFFFF", 0.18)
+    icons.cloud(doc, w * 0.3, wy + wh * 0.85, w * 0.5, opacity=0.8)
+    icons.cloud(doc, w * 0.75, wy + wh * 0.9, w * 0.45, opacity=0.8)
     doc.add("</g>")
-    for x in (16, w - 16):
-        flat(doc, circle(x, h * 0.66 + 10, 4), BRASS, outline(BRASS), 1.5)
+    flat(doc, rrect(16, 250, w - 32, 44, 12), "#FFFFFF", lighten(base, 0.4), 1.5, opacity=0.85)
+    for x in (14, w - 14):
+        flat(doc, circle(x, 244, 4), BRASS, outline(BRASS), 1.5)
 
 
 sheet(H, "select_iconback0.png", 230, 328)(lambda doc: card_frame(doc, 230, 328, PANEL_BORDER))
@@ -302,10 +314,11 @@ def actor_locked(doc):
 # ---------------------------------------------------------------- store
 @sheet(H, "store_itemback.png", 230, 300)
 def store_card(doc):
+    # icon window on top, the amount below it, the price plate near the bottom
     panel(doc, 5, 5, 220, 288, r=20)
-    flat(doc, rrect(16, 16, 198, 176, 14), doc.rad([(0, "#FFFDE7"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2)
-    rays(doc, 115, 100, 130, 14, "#FFFFFF", 0.45, rot=5)
-    flat(doc, rrect(24, 214, 182, 40, 14), "#EFEBE9", "#D7CCC8", 2)
+    flat(doc, rrect(16, 16, 198, 140, 14), doc.rad([(0, "#FFFDE7"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2)
+    rays(doc, 115, 90, 110, 14, "#FFFFFF", 0.45, rot=5)
+    flat(doc, rrect(24, 230, 182, 44, 16), "#EFEBE9", "#D7CCC8", 2)
 
 
 def package(doc, kind):
@@ -427,13 +440,19 @@ sheet(H, "selectactor_tips.png", 360, 36)(lambda doc: hint_line(doc, "Choose you
 # ---------------------------------------------------------------- upgrade screen
 @sheet(H, "levelup_back.png", 646, 392)
 def levelup_back(doc):
-    panel(doc, 6, 6, 634, 378, r=28)
-    # portrait niche on the left, stat area on the right
-    flat(doc, rrect(26, 60, 240, 300, 20), doc.rad([(0, "#FFFFFF"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2.5)
-    rays(doc, 146, 200, 160, 12, "#FFFFFF", 0.5)
-    flat(doc, rrect(286, 60, 334, 250, 16), "#FFFFFF", "#D7CCC8", 2, opacity=0.7)
-    title_plate(doc, 380, 30, 240, 44, "Upgrade")
-    for x, y in ((24, 24), (622, 24), (24, 368), (622, 368)):
+    # areas follow the screen's layout: portrait on the left, name and the two stat bars
+    # in the middle, the next values on the right, skill and level-up button along the bottom
+    panel(doc, 6, 6, 634, 380, r=28)
+    flat(doc, rrect(18, 58, 170, 236, 18), doc.rad([(0, "#FFFFFF"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2.5)
+    rays(doc, 103, 176, 130, 12, "#FFFFFF", 0.5)
+    flat(doc, rrect(200, 68, 250, 36, 14), "#FFFFFF", "#D7CCC8", 2, opacity=0.8)
+    flat(doc, rrect(200, 114, 250, 150, 16), "#FFFFFF", "#D7CCC8", 2, opacity=0.6)
+    flat(doc, rrect(462, 114, 166, 150, 16), "#E8F5E9", "#A5D6A7", 2)
+    icons.wrench_up(doc, 476, 128, 18)
+    flat(doc, rrect(18, 302, 610, 72, 18), "#EFE3C8", "#D7B899", 2)
+    flat(doc, circle(65, 338, 31), "#FFFFFF", "#D7B899", 2)
+    title_plate(doc, 323, 30, 220, 44, "Upgrade")
+    for x, y in ((622, 24), (24, 368), (622, 368)):
         flat(doc, circle(x, y, 6), BRASS, outline(BRASS), 1.5)
 
 

@@ -322,8 +322,11 @@ def title_plate(doc, cx, cy, w, h, label, base=PANEL_BORDER, size=None):
     flat(doc, rrect(x, y + 3, w, h - 3, 0.45 * h), darken(base, 0.4), outline(base), 2.5)
     flat(doc, rrect(x, y, w, h - 3, 0.45 * h), g, outline(base), 2.5)
     flat(doc, rrect(x + 0.1 * w, y + 0.14 * h, 0.5 * w, 0.22 * h, 0.1 * h), "#FFFFFF", opacity=0.3)
+    # brass rivets at both ends mark it as a plate, not a button
+    for rx in (x + 0.22 * h + 2, x + w - 0.22 * h - 2):
+        flat(doc, circle(rx, y + (h - 3) / 2, 0.09 * h + 1), BRASS, outline(BRASS), 1.5)
     if label:
-        caption(doc, cx, cy - 1, label, size or h * 0.5, maxw=w * 0.9, edge=outline(base))
+        caption(doc, cx, cy - 1, label, size or h * 0.5, maxw=w - 0.9 * h, edge=outline(base))
 
 
 def ribbon(doc, cx, cy, w, h, label, base=RED, size=None):
