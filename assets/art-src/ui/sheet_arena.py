@@ -68,8 +68,8 @@ def exchange_heading(doc):
 @sheet(J, "duihuanbg.png", 170, 250)
 def offer_panel(doc):
     panel(doc, 4, 4, 162, 240, r=18)
-    flat(doc, rrect(14, 44, 142, 100, 12), doc.rad([(0, "#FFFFFF"), (1, "#E1BEE7")], 0.5, 0.45, 0.7), "#CE93D8", 2)
-    rays(doc, 85, 94, 80, 12, "#FFFFFF", 0.5)
+    flat(doc, rrect(14, 48, 142, 112, 12), doc.rad([(0, "#FFFFFF"), (1, "#E1BEE7")], 0.5, 0.45, 0.7), "#CE93D8", 2)
+    rays(doc, 85, 104, 84, 12, "#FFFFFF", 0.5)
     flat(doc, rrect(14, 12, 142, 26, 10), lighten(PURPLE, 0.6), opacity=0.6)
 
 
@@ -284,6 +284,8 @@ def mascot(doc):
 def speech_bubble(doc):
     d = "M20 10L180 10Q194 10 194 24L194 80Q194 94 180 94L170 94L190 116L140 94L20 94Q6 94 6 80L6 24Q6 10 20 10Z"
     shaded(doc, path(d), "#FFFFFF", sw=3, line="#5D4037", shade=(4, 4), hl=(40, 22, 16, 5))
+    caption(doc, 100, 40, "Pick an entry,", 19, maxw=170, fill="#5D4037", ow=0)
+    caption(doc, 100, 66, "then fly and win!", 19, maxw=170, fill=RED, ow=0)
 
 
 sheet(N, "qfwjjjc.png", 300, 50)(lambda doc: title_plate(doc, 150, 25, 292, 46, "Choose an entry", base=RED))
@@ -294,8 +296,10 @@ sheet(N, "newjifengduihuan.png", 120, 60)(lambda doc: button(doc, 2, 2, 116, 56,
 def entry_card(doc):
     flat(doc, rrect(4, 8, 232, 88, 20), "#000000", opacity=0.2)
     flat(doc, rrect(4, 4, 232, 88, 20), doc.lin([(0, "#FFFFFF"), (1, "#FFE9B8")]), "#8D6E63", 3)
-    flat(doc, rrect(12, 12, 216, 24, 10), "#FFFFFF", opacity=0.7)
-    icons.swords(doc, 206, 62, 36)
+    # labels run from the left at two heights; the cost plate sits lower right
+    flat(doc, rrect(12, 10, 216, 44, 12), "#FFFFFF", opacity=0.7)
+    flat(doc, rrect(4, 4, 10, 88, 5), RED, opacity=0.8)
+    icons.swords(doc, 40, 72, 26)
 
 
 def cost_plate(doc, base, draw):
@@ -310,7 +314,8 @@ sheet(N, "newzuanshibg.png", 100, 36)(lambda doc: cost_plate(doc, "#00838F", lam
 
 
 def cost_words(doc, text, edge):
-    caption(doc, 45, 15, text, 18, maxw=88, edge=edge, ow=2.5)
+    # laid over the cost plate, whose currency icon sits under this picture's left end
+    caption(doc, 53, 15, text, 18, maxw=72, edge=edge, ow=2.5)
 
 
 sheet(N, "500goldruchang.png", 90, 30)(lambda doc: cost_words(doc, "500 gold", "#8D5A00"))
