@@ -16,15 +16,23 @@ HttpServer::HttpServer(GameServer& game)
     m_http->set_write_timeout(5);
     m_http->set_payload_max_length(GameServer::kMaxBodyBytes);
     m_http->set_tcp_nodelay(true);
-    // Every request is answered here, before httplib's own routing: no redirects, no static
-    // files, one parser for the query.
-    m_http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    auto answer = [this](const httplib::Request& req, httplib::Response& res) {
         const HttpReply reply = m_game.handle({req.method, req.target, req.remote_addr, req.body});
         res.status = reply.status;
         res.set_header("Cache-Control", "no-store");
         res.set_content(reply.body, "application/json; charset=utf-8");
+    };
+    // Every request is answered here, before httplib's own routing: no redirects, no static
+    // files, one parser for the query. The one exception is a POST to the admin path, whose
+    // form body httplib reads only after this stage; it goes through the route below.
+    m_http->set_pre_routing_handler([answer](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "POST" && req.path.rfind("/admin/", 0) == 0) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        answer(req, res);
         return httplib::Server::HandlerResponse::Handled;
     });
+    m_http->Post(R"(/admin/.*)", answer);
 }
 
 HttpServer::~HttpServer() = default;

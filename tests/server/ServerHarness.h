@@ -1,0 +1,72 @@
+#pragma once
+// Starts the game server in-process on an ephemeral 127.0.0.1 port with a fresh database file,
+// and speaks to it over real HTTP.
+
+#include <httplib.h>
+#include <json/value.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Database.h"
+#include "GameServer.h"
+#include "HttpServer.h"
+
+namespace skyserver::test {
+
+/// A fresh directory under the system temp dir, removed at destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct Answer {
+    int status = 0;
+    Json::Value body;
+    std::string raw;
+};
+
+class ServerHarness {
+public:
+    /// Midday (UTC) of a fixed day, well inside a week and a three-day period.
+    static constexpr int64_t kStartTime = 1'700'000'000 - 1'700'000'000 % 86400 + 43200;
+
+    explicit ServerHarness(ServerOptions options = {}, std::filesystem::path db = {});
+    ~ServerHarness();
+
+    Answer get(const std::string& endpoint, const std::map<std::string, std::string>& params);
+    Answer raw(const std::string& method, const std::string& target, const std::string& body = {});
+    /// Logs a device in; returns its token.
+    std::string login(const std::string& device);
+    void advance(int64_t seconds) { m_game->clock().advance(seconds); }
+    GameServer& game() { return *m_game; }
+    /// A second connection to the same file, for setting up balances and reading state.
+    Database& db() { return *m_db; }
+    const std::filesystem::path& dbPath() const { return m_dbPath; }
+    int port() const { return m_http->port(); }
+    int64_t uidOf(const std::string& token);
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+    std::filesystem::path m_dbPath;
+    std::unique_ptr<GameServer> m_game;
+    std::unique_ptr<HttpServer> m_http;
+    std::thread m_thread;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<httplib::Client> m_client;
+};
+
+/// Reads one integer column of a player row.
+int64_t playerValue(Database& db, int64_t uid, const std::string& column);
+/// Sets integer columns of a player row (test setup).
+void setPlayer(Database& db, int64_t uid, const std::map<std::string, int64_t>& values);
+
+}  // namespace skyserver::test

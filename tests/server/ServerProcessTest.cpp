@@ -1,0 +1,179 @@
+// The real binary as a separate process: it announces its port, keeps every acknowledged change
+// across SIGKILL, and stops cleanly on SIGTERM.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "ServerHarness.h"
+#include "Session.h"
+
+namespace skyserver::test {
+namespace {
+
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& db) {
+        int out[2];
+        if (pipe(out) != 0)
+            throw std::runtime_error("pipe");
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(SKYSERVER_BINARY, SKYSERVER_BINARY, "--db", db.c_str(), "--listen", "127.0.0.1:0",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* f = fdopen(out[0], "r");
+        char line[256] = {};
+        if (!f || !fgets(line, sizeof line, f))
+            throw std::runtime_error("no announcement");
+        m_announcement = line;
+        const auto colon = m_announcement.rfind(':');
+        m_port = std::stoi(m_announcement.substr(colon + 1));
+        fclose(f);
+    }
+    ~ServerProcess() {
+        if (m_pid > 0)
+            signal(SIGKILL);
+    }
+    int signal(int sig) {
+        kill(m_pid, sig);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return status;
+    }
+    Json::Value get(const std::string& target) {
+        httplib::Client c("127.0.0.1", m_port);
+        c.set_url_encode(false);
+        auto res = c.Get(target.c_str());
+        if (!res)
+            return Json::Value("no answer");
+        return readJson(res->body);
+    }
+    const std::string& announcement() const { return m_announcement; }
+
+private:
+    pid_t m_pid = -1;
+    int m_port = 0;
+    std::string m_announcement;
+};
+
+TEST(ServerProcess, KeepsAcknowledgedStateAcrossSigkill) {
+    TempDir dir;
+    const std::string db = (dir.path() / "sky.db").string();
+    std::string over;
+    Json::Value settled;
+    {
+        ServerProcess server(db);
+        EXPECT_EQ(server.announcement().rfind("skyserver listening on 127.0.0.1:", 0), 0u);
+        std::string token =
+            server.get("/v1/user/login?channelID=0&mac=keeper")["userInfo"]["utoken"].asString();
+        ASSERT_FALSE(token.empty());
+        EXPECT_EQ(server.get("/v1/user/login_reward?utoken=" + token)["ret"].asInt(), 21);
+        EXPECT_EQ(
+            server.get("/v1/user/modify_user_profile?id=Keeper&utoken=" + token)["ret"].asInt(),
+            72);
+        const int fight =
+            server
+                .get("/v1/user/game_start?cur_airship=1&cur_pet=1&cur_role=1&utoken=" +
+                     token)["userInfo"]["fightID"]
+                .asInt();
+        over =
+            "/v1/user/game_over?fightID=" + std::to_string(fight) +
+            "&gold=130&item0_count=0&item1_count=0&item2_count=0&maxRange=5230&record=1560&utoken=";
+        settled = server.get(over + token);
+        ASSERT_EQ(settled["ret"].asInt(), 26);
+        const int status = server.signal(SIGKILL);
+        EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    ServerProcess again(db);
+    const Json::Value login = again.get("/v1/user/login?channelID=0&mac=keeper");
+    const Json::Value& u = login["userInfo"];
+    EXPECT_EQ(u["isFirstLogin"].asInt(), 0);
+    EXPECT_EQ(u["id"].asString(), "Keeper");
+    EXPECT_EQ(u["ugold"].asInt(), 500 + 130);
+    EXPECT_EQ(u["normal_max_record"].asInt(), 1560);
+    EXPECT_EQ(u["tili"].asInt(), 4);
+    EXPECT_TRUE(login["login_reward_config"].empty());
+    // The settled run is still settled: a resend is answered from the stored reply.
+    const Json::Value resend = again.get(over + u["utoken"].asString());
+    EXPECT_EQ(resend, settled);
+    EXPECT_EQ(
+        again.get("/v1/user/get_tili_info?utoken=" + u["utoken"].asString())["userInfo"]["ugold"]
+            .asInt(),
+        630);
+    const int status = again.signal(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(ServerProcess, RefusesADatabaseItCannotOpen) {
+    TempDir dir;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string db = (dir.path() / "missing" / "sky.db").string();
+        execl(SKYSERVER_BINARY, SKYSERVER_BINARY, "--db", db.c_str(), "--listen", "127.0.0.1:0",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(ServerConcurrency, ParallelPlayersSettleEveryRunExactlyOnce) {
+    ServerHarness server;
+    constexpr int kPlayers = 16;
+    constexpr int kRuns = 4;
+    std::vector<std::thread> threads;
+    std::atomic<int> settled{0};
+    for (int t = 0; t < kPlayers; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", server.port());
+            c.set_keep_alive(true);
+            c.set_url_encode(false);
+            const std::string device = "par-" + std::to_string(t);
+            for (int run = 0; run < kRuns; ++run) {
+                auto login = c.Get(("/v1/user/login?channelID=0&mac=" + device).c_str());
+                if (!login)
+                    continue;
+                const std::string token = readJson(login->body)["userInfo"]["utoken"].asString();
+                auto start =
+                    c.Get(("/v1/user/game_start?cur_airship=1&cur_pet=1&cur_role=1&utoken=" + token)
+                              .c_str());
+                if (!start)
+                    continue;
+                const int fight = readJson(start->body)["userInfo"]["fightID"].asInt();
+                const std::string over = "/v1/user/game_over?fightID=" + std::to_string(fight) +
+                                         "&gold=10&item0_count=0&item1_count=0&item2_count=0"
+                                         "&maxRange=1&record=1&utoken=" +
+                                         token;
+                for (int send = 0; send < 2; ++send) {  // the second is a resend
+                    auto end = c.Get(over.c_str());
+                    if (end && send == 0 && readJson(end->body)["ret"].asInt() == 26)
+                        ++settled;
+                }
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(settled.load(), kPlayers * kRuns);
+    auto st =
+        server.db().prepare("SELECT count(*), sum(gold) FROM players WHERE device_id LIKE 'par-%'");
+    st.step();
+    EXPECT_EQ(st.integer(0), kPlayers);
+    EXPECT_EQ(st.integer(1), kPlayers * kRuns * 10);
+}
+
+}  // namespace
+}  // namespace skyserver::test
