@@ -10,15 +10,25 @@ TAU = 2 * math.pi
 
 
 def wing(d, root, length, width, angle, color, feather=True):
-    """A feathered wing hinged at root, drawn pointing up-right and turned by angle (degrees)."""
+    """A feathered wing hinged at root, sweeping up and back (to the right), turned by angle (degrees).
+
+    The trailing edge is three scallops, one per flight feather."""
     x, y = root
     d.open("rotate(%s %s %s)" % (f2(angle), f2(x), f2(y)))
-    pts = [(x - 4, y), (x - width * 0.4, y - length * 0.6), (x + width * 0.2, y - length), (x + width * 0.7, y - length * 0.7),
-           (x + width * 0.5, y - length * 0.3), (x + 6, y)]
-    d.blob(smooth(pts), color, sw=2.2)
+    tip = (x + width, y - length)
+    joints = [tip, (x + width * 1.02, y - length * 0.52), (x + width * 0.7, y - length * 0.16), (x + 4, y + 2)]
+    dd = "M%s %s C%s %s %s %s %s %s" % (f2(x - 3), f2(y), f2(x - 6), f2(y - length * 0.55), f2(x + width * 0.35), f2(y - length * 1.08),
+                                        f2(tip[0]), f2(tip[1]))
+    bulge = max(3.0, width * 0.22)
+    for (ax, ay), (bx, by) in zip(joints, joints[1:]):
+        mx, my = (ax + bx) / 2, (ay + by) / 2
+        nx, ny = by - ay, -(bx - ax)
+        ln = math.hypot(nx, ny) or 1
+        dd += " Q%s %s %s %s" % (f2(mx - nx / ln * bulge), f2(my - ny / ln * bulge), f2(bx), f2(by))
+    d.blob(P(dd + " Z"), color, sw=2.2, hl_pos=(0.35, 0.3), hl_size=(0.18, 0.1))
     if feather:
-        for k in (0.45, 0.7):
-            d.line([(x + width * 0.1, y - length * k), (x + width * 0.45, y - length * (k - 0.1))], darken(color, 0.3), 1.5)
+        for jx, jy in joints[1:3]:
+            d.line([(x + 3, y - 2), (jx - (jx - x) * 0.25, jy - (jy - y) * 0.25 + 1)], darken(color, 0.3), 1.4)
     d.close()
 
 
@@ -352,24 +362,26 @@ def boss_parts():
     d = Doc(64, 24)
     missile(d, 64, 24, "#ECEFF1", DANGER, "#546E7A")
     frame(S, "bossBullet.png", d)
-    # the boss airship: a riveted metal gondola under a gas bag, crew standing in the middle
+    # the boss airship: an open-decked flying gunboat; the crew stands behind its front wall
     d = Doc(240, 170)
-    d.blob(E(120, 40, 112, 36), mix(METAL, "#6D4C41", 0.35), sw=2.5)
-    for x in (60, 120, 180):
-        d.line([(x, 8), (x, 74)], darken(METAL, 0.4), 1.5, opacity=0.6)
-    d.line([(70, 70), (84, 96)], "#455A64", 3)
-    d.line([(170, 70), (156, 96)], "#455A64", 3)
-    d.blob(P("M10 96 L230 96 C226 132 200 160 160 164 L80 164 C40 160 14 132 10 96 Z"), METAL, sw=2.8)
-    d.blob(R(4, 88, 232, 14, 6), METAL2, sw=2.5)
-    for x in range(16, 232, 18):
-        d.flat(C(x, 95, 1.8), "#ECEFF1", "#455A64", 0.8)
-    for x in (52, 96, 144, 188):
-        d.flat(C(x, 126, 11), "#263238", "#37474F", 2.5)
-        d.flat(C(x, 126, 7), GLOW)
-        d.flat(C(x - 2, 124, 2.5), WHITE)
-    d.blob(poly([(0, 120), (14, 112), (18, 140)]), DANGER, sw=2)
-    d.blob(P("M216 100 L240 86 L236 128 L220 130 Z"), DANGER, sw=2.2)
-    d.flat(R(90, 146, 60, 8, 3), "#37474F")
+    d.line([(8, 16), (232, 16)], "#455A64", 3)
+    for x in range(14, 232, 24):
+        d.line([(x, 16), (x, 30)], "#455A64", 2.5)
+    d.blob(P("M216 40 L240 18 L238 70 L220 76 Z"), DANGER, sw=2.5)
+    d.blob(P("M4 26 L236 26 C232 96 200 150 150 162 L90 162 C40 150 8 96 4 26 Z"), METAL, sw=3)
+    d.blob(R(2, 22, 236, 16, 7), METAL2, sw=2.5)
+    d.flat(P("M12 52 L228 52 C226 62 224 68 222 72 L18 72 C16 68 14 62 12 52 Z"), DANGER, ink(DANGER), 2)
+    for x in range(14, 232, 18):
+        d.flat(C(x, 30, 1.8), "#ECEFF1", "#455A64", 0.8)
+    for x in (60, 100, 140, 180):
+        d.flat(C(x, 100, 11), "#263238", "#37474F", 2.5)
+        d.flat(C(x, 100, 7), GLOW)
+        d.flat(C(x - 2, 98, 2.5), WHITE)
+    d.blob(poly([(0, 96), (18, 84), (24, 118)]), DANGER, sw=2)
+    for x in (92, 148):
+        d.blob(P("M%d 150 L%d 150 L%d 168 L%d 168 Z" % (x - 12, x + 12, x + 8, x - 8)), "#455A64", sw=2)
+        d.flat(P("M%d 168 L%d 168 L%d 170 Z" % (x - 6, x + 6, x)), "#FFD600")
+    d.flat(R(96, 128, 48, 8, 3), "#37474F")
     frame(S, "ship.png", d)
     # crew creature: a grumpy goblin; eyes and ears are separate animated frames
     green = "#7CB342"

@@ -1,6 +1,8 @@
 """Writes every SVG of the flight-run art: python3 gen.py (from any folder)."""
 
 import sys
+
+sys.dont_write_bytecode = True
 import os
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

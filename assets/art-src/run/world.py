@@ -8,6 +8,7 @@ width) and loose objects keep away from the edges.
 import math
 import random
 
+from enemies import wing
 from svgkit import (DUSK, FOREST, GOLD, GOLD2, SEA, SILVER, SILVER2, SKY, SPACE, WHITE, C, Doc, E, P, R, darken, f2, frame,
                     image, ink, lighten, mix, poly, smooth, star_points)
 
@@ -17,17 +18,18 @@ W, H = 854, 480
 
 # ------------------------------------------------------------ pets (face right, towards the monsters)
 def pet_wing(d, x, y, length, angle, color, kind="feather", flip=1):
+    """Pets face right, so their wings sweep back to the left; the near wing is drawn after the body."""
+    if kind == "feather":
+        d.open("translate(%s 0) scale(-1 1)" % f2(2 * x))
+        wing(d, (x, y), length, length * 0.8, angle, color)
+        d.close()
+        return
     d.open("rotate(%s %s %s)" % (f2(angle * flip), f2(x), f2(y)))
     s = -flip
-    if kind == "feather":
-        pts = [(x, y + 3), (x + s * length * 0.5, y - length * 0.2), (x + s * length, y - length * 0.55),
-               (x + s * length * 0.8, y - length * 0.05), (x + s * length * 0.4, y + length * 0.25)]
-        d.blob(smooth(pts), color, sw=2)
-    else:
-        pts = [(x, y - 2), (x + s * length * 0.6, y - length * 0.6), (x + s * length, y - length * 0.4),
-               (x + s * length * 0.8, y - length * 0.05), (x + s * length * 0.55, y + length * 0.1),
-               (x + s * length * 0.3, y), (x, y + 6)]
-        d.blob(poly(pts), color, sw=2, hl=False)
+    pts = [(x, y - 2), (x + s * length * 0.6, y - length * 0.6), (x + s * length, y - length * 0.4),
+           (x + s * length * 0.8, y - length * 0.05), (x + s * length * 0.55, y + length * 0.1),
+           (x + s * length * 0.3, y), (x, y + 6)]
+    d.blob(poly(pts), color, sw=2, hl=False)
     d.close()
 
 
@@ -39,7 +41,7 @@ def pet(p, i):
     d.open("translate(0 %s)" % f2(bob))
     if p == 0:  # Puff: a round fluffball with tiny wings
         col = "#F8BBD0"
-        pet_wing(d, 26, 28, 26, flap - 10, WHITE)
+        pet_wing(d, 26, 36, 22, flap - 10, "#F3E5F5")
         pts = []
         for k in range(18):
             a = TAU * k / 18
@@ -51,10 +53,10 @@ def pet(p, i):
         d.eye(56, 40, 5.5, look=(0.4, 0.1), blink=0.8 if i == 3 else 0)
         d.path("M44 52 Q49 56 54 52", stroke="#880E4F", sw=2)
         d.blob(poly([(34, 18), (38, 8), (44, 18)]), col, sw=2, outline="#AD1457", hl=False)
-        pet_wing(d, 50, 24, 24, -flap + 10, "#FCE4EC", flip=-1)
+        pet_wing(d, 20, 46, 20, flap, WHITE)
     elif p == 1:  # Pip: a yellow chick with big wings
         col = "#FFD54F"
-        pet_wing(d, 30, 44, 26, flap, darken(col, 0.1))
+        pet_wing(d, 36, 40, 26, flap - 10, darken(col, 0.12))
         for x in (34, 46):
             d.line([(x, 62), (x + 1, 72)], "#F57C00", 2.5)
         d.blob(E(40, 46, 22, 20), col, sw=2.5, outline="#8D6E00")
@@ -62,7 +64,7 @@ def pet(p, i):
         d.blob(poly([(62, 26), (74, 30), (62, 34)]), "#FF9800", sw=2)
         d.eye(54, 25, 5, look=(0.5, 0.1), blink=0.8 if i == 4 else 0)
         d.blob(poly([(44, 14), (48, 4), (52, 14)]), "#FFB300", sw=1.8, hl=False)
-        pet_wing(d, 40, 46, 24, -flap * 0.8, lighten(col, 0.2), flip=-1)
+        pet_wing(d, 32, 46, 24, flap, lighten(col, 0.15))
     elif p == 2:  # Dash: a long blue baby dragon with bat wings and a tail
         col = "#4FC3F7"
         pet_wing(d, 36, 40, 28, flap, "#0288D1", kind="bat")
@@ -85,7 +87,7 @@ def pet(p, i):
             ph = (t + k / 3.0) % 1
             d.flat(poly(star_points(18 - 14 * ph, 50 + 6 * math.sin(TAU * ph), 4 * (1 - ph) + 1, 1.5, 4)), "#FFF59D",
                    opacity=1 - ph)
-        pet_wing(d, 28, 42, 20, flap, "#E1BEE7")
+        pet_wing(d, 34, 36, 20, flap - 10, "#E1BEE7")
         d.open("rotate(%s 42 42)" % f2(spin))
         d.blob(poly(star_points(42, 42, 27, 13)), col, sw=2.5, outline="#4527A0")
         d.close()
@@ -93,7 +95,7 @@ def pet(p, i):
         d.eye(50, 40, 4.5, look=(0.4, 0.1), blink=0.8 if i == 5 else 0)
         d.path("M40 50 Q45 54 50 50", stroke="#311B92", sw=2)
         d.flat(C(42, 16 + spin * 0.2, 3), "#FFF59D", opacity=0.9)
-        pet_wing(d, 56, 42, 18, -flap, "#CE93D8", flip=-1)
+        pet_wing(d, 30, 44, 20, flap, "#CE93D8")
     d.close()
     frame("pet", "actor_pet%d_stand%d.png" % (p, i), d)
 
