@@ -216,8 +216,8 @@ def pilots():
             t = i / 12.0
             d = Doc(FW, FH)
             blink = {9: 0.55, 10: 1.0, 11: 0.4}.get(i, 0.0)
-            bob = 1.6 * math.sin(2 * math.pi * t)
-            pilot(d, a, t=t, bob=-abs(bob) + 0.8, blink=blink, arm=6 * math.sin(2 * math.pi * t + 0.5),
+            bob = 2.2 * math.sin(2 * math.pi * t)
+            pilot(d, a, t=t, bob=bob, blink=blink, arm=6 * math.sin(2 * math.pi * t + 0.5),
                   mouth="smile" if i % 6 < 5 else "grin")
             frame(sheet, "actor_actor%d_stand%d.png" % (a, i), d)
         d = Doc(FW, FH)

@@ -121,7 +121,7 @@ def machine_parts():
         t = i / 4.0
         d = Doc(50, 90)
         ln = 70 + 14 * math.sin(TAU * t)
-        wob = 4 * math.sin(TAU * t * 2)
+        wob = 4 * math.cos(TAU * t)
         d.flat(P("M6 2 L44 2 C46 %s %s %s 25 %s C%s %s 4 %s 6 2 Z" % (f2(ln * 0.4), f2(34 + wob), f2(ln * 0.8), f2(ln + 14),
                                                                       f2(16 + wob), f2(ln * 0.8), f2(ln * 0.4))), "#FF6D00", "#BF360C", 2)
         d.flat(P("M12 2 L38 2 C38 %s %s %s 25 %s C%s %s 12 %s 12 2 Z" % (f2(ln * 0.3), f2(32 - wob), f2(ln * 0.6), f2(ln * 0.85),
@@ -321,6 +321,8 @@ def shark_parts():
         d.flat(E(20, 30, 5 + 2 * g, 10 + 3 * g), mix(DANGER, "#FFEB3B", g))
         d.flat(E(17, 24, 2, 4), WHITE, opacity=0.8)
         rivets(d, [(10, 10), (30, 10), (10, 50), (30, 50)], r=1.8)
+        sa = TAU * t  # a spark circling the socket
+        d.flat(poly(star_points(20 + 11 * math.cos(sa), 30 + 19 * math.sin(sa), 4, 1.3, 4)), WHITE, opacity=0.9)
         frame(SH, "weakPoint%d.png" % i, d)
     for i in range(3):
         d = Doc(30, 30)
@@ -349,6 +351,7 @@ def shark_parts():
         t = i / 6.0
         d = Doc(90, 50)
         wag = 16 * math.sin(TAU * t)
+        d.open("translate(0 %s)" % f2(1.5 * math.cos(TAU * t)))
         d.open("rotate(%s 70 25)" % f2(wag))
         d.blob(poly([(66, 25), (88, 8), (82, 25), (88, 42)]), "#FF7043", sw=2)
         d.close()
@@ -359,6 +362,7 @@ def shark_parts():
         glow_eye(d, 20, 22, 6, color="#FFEB3B")
         d.line([(6, 30), (16, 32)], "#00695C", 2)
         d.blob(poly([(34, 38), (30, 48 - wag * 0.2), (44, 40)]), "#FF7043", sw=1.8, hl=False)
+        d.close()
         frame(SH, "machineFish%d.png" % i, d)
 
 

@@ -100,7 +100,7 @@ def bat(i):
     t = i / 6.0
     d = Doc(110, 80)
     flap = 40 * math.cos(TAU * t)
-    bob = -4 * math.cos(TAU * t)
+    bob = -4 * math.cos(TAU * t + 0.8)
     d.open("translate(0 %s)" % f2(bob))
     bat_wing(d, (62, 40), 42, -flap, darken(BAT, 0.15), flip=1)
     d.blob(poly([(40, 26), (42, 8), (52, 22)]), BAT, sw=2.2, hl=False)
@@ -405,10 +405,10 @@ def boss_parts():
         w = 14 * math.sin(TAU * t)
         for side in (-1, 1):
             ang = side * (20 + w * (1 if side > 0 else -1))
-            cx = 45 + side * 28
+            cx = 45 + side * 22
             d.open("rotate(%s %s 40)" % (f2(ang), f2(cx)))
-            d.blob(poly([(cx - side * 10, 30), (cx + side * 30, 14), (cx + side * 6, 48)]), green, sw=2.2)
-            d.flat(poly([(cx - side * 4, 34), (cx + side * 20, 20), (cx + side * 4, 42)]), "#F48FB1", opacity=0.8)
+            d.blob(poly([(cx - side * 8, 32), (cx + side * 20, 18), (cx + side * 4, 48)]), green, sw=2.2)
+            d.flat(poly([(cx - side * 3, 35), (cx + side * 13, 24), (cx + side * 3, 43)]), "#F48FB1", opacity=0.8)
             d.close()
         tuft = 4 * math.sin(TAU * t + 1)
         d.blob(poly([(30, 42), (34, 14 + tuft), (42, 30), (48, 6 - tuft), (52, 30), (62, 16 + tuft), (60, 44)]), "#4E342E", sw=2.2)

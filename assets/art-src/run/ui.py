@@ -112,12 +112,12 @@ def combo():
     for i in range(4):
         p = i / 3.0
         d = Doc(130, 50)
-        s = [0.55, 1.15, 0.95, 1.0][i]
+        s = [0.6, 1.0, 0.88, 0.94][i]
         col = [WHITE, "#FFF59D", "#FFD54F", "#FFB300"][i]
         d.open("translate(65 25) scale(%s) rotate(%s) translate(-65 -25)" % (f2(s), f2([-8, 4, -2, 0][i])))
         if i >= 1:
             d.flat(poly(star_points(65, 25, 62 * (0.7 + 0.3 * p), 20, 10)), "#FF6D00", opacity=0.25 + 0.15 * (3 - i))
-        d.caption("COMBO", 65, 25, fit("COMBO", 122, 34), fill=col, stroke="#BF360C", sw=3)
+        d.caption("COMBO", 65, 25, fit("COMBO", 118, 34), fill=col, stroke="#BF360C", sw=3)
         d.close()
         frame(S, "ui_comb%d.png" % i, d)
     for n, col in ((50, "#29B6F6"), (100, "#FFB300"), (500, "#FF1744")):
@@ -307,7 +307,7 @@ def arena():
         d = Doc(300, 90)
         if name == "victory.png":
             d.flat(poly(star_points(150, 45, 148, 40, 14)), "#FFF59D", opacity=0.5)
-        d.caption(label, 150, 45, fit(label, 280, 60), fill=col, stroke=stroke, sw=4)
+        d.caption(label, 150, 45, fit(label, 262, 60, 4), fill=col, stroke=stroke, sw=4)
         frame(S, name, d)
     d = Doc(300, 50)
     plate(d, 4, 4, 292, 42, "#4E342E", 0.85, "#FFD54F")

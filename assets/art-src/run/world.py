@@ -37,7 +37,7 @@ def pet(p, i):
     t = i / 6.0
     d = Doc(80, 80)
     flap = 38 * math.cos(TAU * t)
-    bob = -3 * math.cos(TAU * t)
+    bob = -3 * math.cos(TAU * t + 0.9)
     d.open("translate(0 %s)" % f2(bob))
     if p == 0:  # Puff: a round fluffball with tiny wings
         col = "#F8BBD0"
