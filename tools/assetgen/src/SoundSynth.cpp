@@ -331,7 +331,7 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int rate) {
             end = std::max(end, get(voice.values, "start", 0) + (repeat - 1) * every +
                                     get(voice.values, "dur", 0.2));
         }
-        out.assign(static_cast<size_t>(std::lround(end * rate)) + 1, 0.0f);
+        out.assign(std::max<size_t>(1, static_cast<size_t>(std::lround(end * rate))), 0.0f);
         for (const auto& voice : recipe.voices) {
             const int repeat = static_cast<int>(get(voice.values, "repeat", 1));
             for (int r = 0; r < repeat; ++r) {

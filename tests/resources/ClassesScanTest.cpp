@@ -1,0 +1,179 @@
+// Every picture, sheet, sound and map the game code names must be in the resource folder, so
+// that no later change can ask for art that does not exist.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "ResourceFiles.h"
+#include "TestInventory.h"
+
+namespace skytest {
+namespace {
+
+// The string literals of a C++ source, skipping comments and character literals.
+std::vector<std::string> stringLiterals(const std::string& code) {
+    std::vector<std::string> literals;
+    size_t i = 0;
+    while (i < code.size()) {
+        if (code.compare(i, 2, "//") == 0) {
+            i = code.find('\n', i);
+            if (i == std::string::npos) {
+                break;
+            }
+        } else if (code.compare(i, 2, "/*") == 0) {
+            i = code.find("*/", i + 2);
+            if (i == std::string::npos) {
+                break;
+            }
+            i += 2;
+        } else if (code[i] == '\'' || code[i] == '"') {
+            const char quote = code[i++];
+            std::string text;
+            while (i < code.size() && code[i] != quote && code[i] != '\n') {
+                if (code[i] == '\\' && i + 1 < code.size()) {
+                    text += code[i + 1];
+                    i += 2;
+                } else {
+                    text += code[i++];
+                }
+            }
+            ++i;
+            if (quote == '"') {
+                literals.push_back(text);
+            }
+        } else {
+            ++i;
+        }
+    }
+    return literals;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::vector<std::string> rangeValues(std::string_view range) {
+    std::vector<std::string> values;
+    const size_t dots = range.find("..");
+    if (dots != std::string_view::npos) {
+        const int from = std::stoi(std::string(range.substr(0, dots)));
+        const int to = std::stoi(std::string(range.substr(dots + 2)));
+        for (int v = from; v <= to; ++v) {
+            values.push_back(std::to_string(v));
+        }
+        return values;
+    }
+    std::stringstream list{std::string(range)};
+    for (std::string value; std::getline(list, value, ',');) {
+        values.push_back(value);
+    }
+    return values;
+}
+
+// The names a literal stands for; false when it has a "%d" no table row explains.
+bool expand(const std::string& literal, std::vector<std::string>& names) {
+    if (literal.find('%') == std::string::npos) {
+        names.push_back(literal);
+        return true;
+    }
+    const auto row = std::find_if(kNamePatterns.begin(), kNamePatterns.end(),
+                                  [&](const NamePattern& p) { return p.pattern == literal; });
+    if (row == kNamePatterns.end()) {
+        return false;
+    }
+    std::vector<std::string> partial{""};
+    std::string rest = literal;
+    for (std::string_view range : row->ranges) {
+        const size_t at = rest.find("%d");
+        if (at == std::string::npos) {
+            break;
+        }
+        std::vector<std::string> next;
+        for (const std::string& head : partial) {
+            for (const std::string& value : rangeValues(range)) {
+                next.push_back(head + rest.substr(0, at) + value);
+            }
+        }
+        partial = next;
+        rest = rest.substr(at + 2);
+    }
+    for (const std::string& head : partial) {
+        names.push_back(head + rest);
+    }
+    return true;
+}
+
+bool shipped(const std::string& name) {
+    if (endsWith(name, ".mp3")) {
+        // The audio layer finds a sound by its stem; we ship Ogg Vorbis.
+        return fs::exists(resDir() / (name.substr(0, name.size() - 4) + ".ogg"));
+    }
+    if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
+        if (allFrames().count(name)) {
+            return true;
+        }
+    }
+    return fs::exists(resDir() / name);
+}
+
+TEST(GameCode, EveryResourceItNamesIsShipped) {
+    const fs::path classes = sourceDir() / "Classes";
+    if (!fs::is_directory(classes)) {
+        GTEST_SKIP() << "no game code yet";
+    }
+    const std::vector<std::string> kinds{".png", ".jpg", ".plist", ".mp3", ".tmx"};
+    std::set<std::string> checked;
+    for (const auto& entry : fs::recursive_directory_iterator(classes)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::stringstream code;
+        code << in.rdbuf();
+        for (const std::string& literal : stringLiterals(code.str())) {
+            const bool resource =
+                std::any_of(kinds.begin(), kinds.end(),
+                            [&](const std::string& k) { return endsWith(literal, k); });
+            // A bare extension is a suffix being glued on, not a name.
+            if (!resource || literal.size() <= 5 || literal.find("%s") != std::string::npos) {
+                continue;
+            }
+            std::vector<std::string> names;
+            EXPECT_TRUE(expand(literal, names))
+                << entry.path().filename() << ": no known range for \"" << literal << "\"";
+            for (const std::string& name : names) {
+                if (!checked.insert(name).second ||
+                    std::find(kNamedButUnused.begin(), kNamedButUnused.end(), name) !=
+                        kNamedButUnused.end()) {
+                    continue;
+                }
+                EXPECT_TRUE(shipped(name)) << entry.path().filename() << " names \"" << name
+                                           << "\", which the resource folder lacks";
+            }
+        }
+    }
+}
+
+TEST(GameCode, LiteralScannerSkipsCommentsAndExpandsRanges) {
+    const auto literals = stringLiterals(
+        "// \"commented.png\"\nauto a = \"pig%d.png\"; char q = '\"'; /* \"x.png\" */ "
+        "f(\"a\\\"b\");");
+    ASSERT_EQ(literals.size(), 2u);
+    EXPECT_EQ(literals[0], "pig%d.png");
+    EXPECT_EQ(literals[1], "a\"b");
+    std::vector<std::string> names;
+    ASSERT_TRUE(expand("actor_actor%d_stand%d.png", names));
+    EXPECT_EQ(names.size(), 48u);
+    EXPECT_EQ(names.front(), "actor_actor0_stand0.png");
+    EXPECT_EQ(names.back(), "actor_actor3_stand11.png");
+    names.clear();
+    EXPECT_FALSE(expand("unknown%d.png", names));
+}
+
+}  // namespace
+}  // namespace skytest
