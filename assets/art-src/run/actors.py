@@ -406,7 +406,7 @@ def lightning():
                 by += rng.randint(18, 34)
                 br.append((max(4, min(136, bx)), by))
             branches.append(br)
-        d.flat(E(70, 40, 70 * fade, 60), "#1A237E", opacity=0.9)
+        d.flat(E(70, 30, 70, 70 * fade), d.rad([(0, "#536DFE", 0.7 * fade), (1, "#1A237E", 0)]))
         for br in branches:
             d.line(br, "#2979FF", 9, opacity=0.5 * fade)
             d.line(br, "#B3E5FC", 2.5, opacity=fade)
