@@ -11,8 +11,8 @@ The looks (shared with the run art so a pilot is the same person everywhere):
   pilot 3 Volt  - tall blue antenna helmet with a yellow bolt and a cyan visor, blue suit with a lightning bolt
   pet 0 Puff - round pink puffball with tiny white wings
   pet 1 Pip  - yellow chick with big wings and an orange beak
-  pet 2 Dash - blue winged fox with big pointed ears and a bushy white-tipped tail
-  pet 3 Nova - purple baby dragon with horns, bat wings and a gold star on its brow
+  pet 2 Dash - long light-blue baby dragon with orange horns, dark blue bat wings and an orange-tipped tail
+  pet 3 Nova - purple star sprite with ribbon wings and a trail of sparkles
   airship 0  - red balloon over a wooden gondola, brass trim and a brass propeller at the stern
 """
 
@@ -31,10 +31,10 @@ ACTORS = [
 ]
 
 PETS = [
-    dict(name="Puff", body="#F48FB1"),
+    dict(name="Puff", body="#F8BBD0"),
     dict(name="Pip", body="#FFD54F"),
-    dict(name="Dash", body="#42A5F5"),
-    dict(name="Nova", body="#9575CD"),
+    dict(name="Dash", body="#4FC3F7"),
+    dict(name="Nova", body="#B388FF"),
 ]
 
 
@@ -257,8 +257,9 @@ def padlock(doc, cx, cy, s):
 # ---------------------------------------------------------------- pets
 def pet(doc, p, x, y, w, h, k=1.0, flap=0.0, bob=0.0):
     """Pet p in the box; canonical 160x140. flap in [0, 1): wing phase."""
-    sc = min(w / 160, h / 140)
-    _g(doc, x + (w - 160 * sc) / 2, y + (h - 140 * sc) / 2 + bob * sc, sc)
+    # the canonical drawing spans 200 x 160 with the body in its middle 160 x 140
+    sc = min(w / 200, h / 160)
+    _g(doc, x + (w - 200 * sc) / 2 + 20 * sc, y + (h - 160 * sc) / 2 + 12 * sc + bob * sc, sc)
     kk = k / sc
     body = PETS[p]["body"]
     sw = 2.5 * kk
@@ -270,7 +271,9 @@ def pet(doc, p, x, y, w, h, k=1.0, flap=0.0, bob=0.0):
         for i in range(14):
             ang = i * 2 * math.pi / 14
             d += "M%s %sa%s %s 0 1 0 1 0Z" % (f(80 + 50 * math.cos(ang)), f(78 + 44 * math.sin(ang)), f(14), f(14))
-        shaded(doc, path(d), body, sw=sw, shade=(3 * kk, 3 * kk))
+        # one fluffy outline: stroke every lump wide, then fill them all, then the body on top
+        flat(doc, path(d), "none", "#AD1457", sw * 2)
+        flat(doc, path(d), darken(body, 0.12))
         shaded(doc, ellipse(80, 78, 52, 46), body, sw=0, shade=(6, 6), hl=(58, 52, 16, 10))
         eyes(doc, 80, 74, 18, 11, 14, kk)
         flat(doc, ellipse(80, 98, 7, 5), "#C2185B", "#880E4F", sw * 0.6)
@@ -288,33 +291,38 @@ def pet(doc, p, x, y, w, h, k=1.0, flap=0.0, bob=0.0):
             stroke_path(doc, "M%s 124l%s 10M%s 124l0 11M%s 124l%s 10" % (f(80 + sg * 16), f(-5), f(80 + sg * 16),
                                                                        f(80 + sg * 16), f(5)), "#FB8C00", 3 * kk)
     elif p == 2:
-        # bushy tail behind
-        tail = "M104 96Q150 92 148 50Q146 30 132 40Q136 80 100 84Z"
-        shaded(doc, path(tail), body, sw=sw, shade=(3, 3))
-        flat(doc, path("M148 50Q146 30 132 40Q138 50 146 60Z"), "#FFFFFF", outline(body), sw * 0.8)
+        # tail curls out to the right, orange tip
+        stroke_path(doc, "M100 110Q150 120 156 86Q158 70 146 66", outline(body), 13)
+        stroke_path(doc, "M100 110Q150 120 156 86Q158 70 146 66", body, 8)
+        flat(doc, poly([(146, 56), (136, 68), (152, 72)]), "#FFB300", "#8D5A00", sw * 0.8)
         for sg in (-1, 1):
-            _wing_feather(doc, 80 + sg * 36, 70, sg, 38, wing, "#E3F2FD", kk)
-        shaded(doc, ellipse(78, 100, 30, 26), body, sw=sw, shade=(3, 3))
+            _wing_bat(doc, 80 + sg * 26, 74, sg, 56, wing, "#0288D1", kk)
+        shaded(doc, ellipse(80, 104, 30, 26), body, sw=sw, shade=(3, 3))
+        flat(doc, ellipse(80, 110, 17, 15), "#E1F5FE", outline(body), sw * 0.7)
         for sg in (-1, 1):
-            flat(doc, poly([(78 + sg * 14, 50), (78 + sg * 38, 8), (78 + sg * 40, 52)]), body, outline(body), sw)
-            flat(doc, poly([(78 + sg * 22, 46), (78 + sg * 36, 20), (78 + sg * 36, 48)]), "#FFCDD2")
-        shaded(doc, ellipse(78, 66, 40, 32), body, sw=sw, shade=(4, 4), hl=(60, 48, 12, 7))
-        flat(doc, ellipse(78, 82, 22, 14), "#FFFFFF", outline(body), sw * 0.6)
-        eyes(doc, 78, 62, 16, 9, 12, kk)
-        flat(doc, ellipse(78, 78, 5, 4), "#263238")
+            flat(doc, poly([(80 + sg * 14, 42), (80 + sg * 26, 10), (80 + sg * 32, 44)]), "#FFB300", "#8D5A00", sw)
+        shaded(doc, ellipse(80, 62, 40, 30), body, sw=sw, shade=(4, 4), hl=(62, 44, 12, 7))
+        eyes(doc, 80, 60, 16, 10, 12, kk)
+        flat(doc, ellipse(80, 80, 16, 7), lighten(body, 0.5), outline(body), sw * 0.6)
+        flat(doc, circle(74, 80, 2), outline(body))
+        flat(doc, circle(86, 80, 2), outline(body))
+        for sg in (-1, 1):
+            flat(doc, poly([(80 + sg * 8, 124), (80 + sg * 14, 134), (80 + sg * 20, 124)]), body, outline(body), sw * 0.8)
     else:
+        # sparkle trail, ribbon wings, a star-shaped body with a face
+        for k_ in range(3):
+            ph = (flap + k_ / 3.0) % 1
+            flat(doc, star(34 - 30 * ph, 112 + 8 * math.sin(2 * math.pi * ph), 9 * (1 - ph) + 3, None, 4),
+                 "#FFF59D", opacity=1 - 0.8 * ph)
         for sg in (-1, 1):
-            _wing_bat(doc, 80 + sg * 34, 62, sg, 50, wing, "#7E57C2", kk)
-        shaded(doc, ellipse(80, 102, 32, 28), body, sw=sw, shade=(3, 3))
-        flat(doc, ellipse(80, 108, 18, 16), "#D1C4E9", outline(body), sw * 0.7)
-        for sg in (-1, 1):
-            flat(doc, poly([(80 + sg * 16, 44), (80 + sg * 30, 16), (80 + sg * 32, 48)]), "#FFE082", "#8D6E00", sw)
-        shaded(doc, ellipse(80, 62, 40, 32), body, sw=sw, shade=(4, 4), hl=(62, 44, 12, 7))
-        flat(doc, star(80, 38, 10), GOLD, "#8D6E00", sw * 0.7)
-        eyes(doc, 80, 62, 16, 10, 12, kk)
-        flat(doc, ellipse(80, 82, 14, 7), lighten(body, 0.4), outline(body), sw * 0.6)
-        flat(doc, circle(74, 82, 2), outline(body))
-        flat(doc, circle(86, 82, 2), outline(body))
+            _wing_ribbon(doc, 80 + sg * 30, 70, sg, 46, wing, "#E1BEE7" if sg < 0 else "#CE93D8", kk)
+        spin = 6 * math.sin(flap * 2 * math.pi)
+        doc.add('<g transform="rotate(%s 80 78)">' % f(spin))
+        shaded(doc, star(80, 80, 60, 30), body, sw=sw, line="#4527A0", shade=(5, 5), hl=(64, 58, 10, 7))
+        doc.add("</g>")
+        eyes(doc, 80, 78, 13, 8, 10, kk)
+        stroke_path(doc, "M72 94Q80 100 88 94", "#311B92", 2.5 * kk)
+        flat(doc, circle(80, 12, 6), "#FFF59D", "#F9A825", sw * 0.5)
     _end(doc)
 
 
@@ -330,6 +338,17 @@ def _wing_feather(doc, x, y, sg, size, wing, color, k):
         stroke_path(doc, "M%s %sQ%s %s %s %s" % (f(x + sg * size * 0.15), f(y + size * 0.05), f(x + sg * size * i),
                                                  f(y - size * 0.2), f(x + sg * size * (i + 0.15)), f(y - size * 0.05)),
                     outline(color), 1.6 * k)
+    doc.add("</g>")
+
+
+def _wing_ribbon(doc, x, y, sg, size, wing, color, k):
+    ang = sg * (-8 + 28 * wing)
+    doc.add('<g transform="rotate(%s %s %s)">' % (f(ang), f(x), f(y)))
+    d = "M%s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sZ" % (
+        f(x), f(y), f(x + sg * size * 0.5), f(y - size * 0.9), f(x + sg * size), f(y - size * 0.5),
+        f(x + sg * size * 0.7), f(y - size * 0.2), f(x + sg * size * 0.9), f(y + size * 0.2),
+        f(x + sg * size * 0.4), f(y + size * 0.2), f(x), f(y + size * 0.15))
+    shaded(doc, path(d), color, sw=2.5 * k, shade=(sg * 2 * k, 2 * k))
     doc.add("</g>")
 
 
@@ -352,31 +371,32 @@ def airship(doc, x, y, w, h, k=1.0, prop=0.0, tint=None):
     kk = k / sc
     sw = 2.5 * kk
     red, red2 = (tint, lighten(tint, 0.2)) if tint else (AIRSHIP, AIRSHIP_LIGHT)
-    # ropes
-    for x0, x1 in ((95, 110), (165, 170), (225, 215)):
-        line(doc, x0, 78, x1, 112, "#5D4037", 2 * kk)
-    # balloon
-    bal = ellipse(155, 52, 125, 46)
-    shaded(doc, bal, red2, sw=sw, line=outline(red), shade=(8, 10), hl=(110, 26, 40, 10))
-    for xx in (95, 155, 215):
-        stroke_path(doc, "M%s 8Q%s 52 %s 96" % (f(xx), f(xx + (xx - 155) * 0.25), f(xx)), darken(red2, 0.3),
+    # the pilot stands on the deck near the bow (the run shows the right part of the ship),
+    # so the deck is low in the frame and the balloon fills the top
+    for x0, x1 in ((95, 100), (165, 168), (225, 232)):
+        line(doc, x0, 90, x1, 130, "#5D4037", 2 * kk)
+    bal = ellipse(150, 50, 128, 47)
+    shaded(doc, bal, red2, sw=sw, line=outline(red), shade=(8, 10), hl=(105, 24, 40, 10))
+    for xx in (90, 150, 210):
+        stroke_path(doc, "M%s 6Q%s 50 %s 94" % (f(xx), f(xx + (xx - 150) * 0.25), f(xx)), darken(red2, 0.3),
                     1.8 * kk, opacity=0.8)
-    flat(doc, rrect(36, 46, 238, 12, 5), BRASS, outline(BRASS), sw * 0.8)
-    # tail fins
-    flat(doc, poly([(36, 52), (8, 20), (24, 52), (8, 84)]), red, outline(red), sw)
-    # gondola
-    d = "M60 112L262 112Q292 112 298 100L286 140Q276 160 240 160L92 160Q66 160 56 138Z"
-    shaded(doc, path(d), WOOD, sw=sw, shade=(6, 6), hl=(110, 120, 40, 4))
-    for yy in (126, 142):
-        line(doc, 64, yy, 284, yy, darken(WOOD, 0.35), 1.6 * kk)
-    flat(doc, rrect(56, 106, 244, 10, 4), BRASS, outline(BRASS), sw * 0.8)
-    for xx in (110, 160, 210):
-        shaded(doc, circle(xx, 134, 8), "#81D4FA", sw=sw * 0.8, line="#8D6E00", shade=(1.5, 1.5))
+    flat(doc, rrect(28, 44, 244, 12, 5), BRASS, outline(BRASS), sw * 0.8)
+    flat(doc, poly([(28, 50), (4, 18), (18, 50), (4, 82)]), red, outline(red), sw)
+    # deck surface, then the hull side below it
+    deck = poly([(58, 128), (286, 124), (298, 134), (48, 140)])
+    flat(doc, deck, lighten(WOOD, 0.3), outline(WOOD), sw)
+    for xx in (100, 150, 200, 250):
+        line(doc, xx, 127, xx - 4, 139, darken(WOOD, 0.1), 1.4 * kk)
+    d = "M48 138L298 132Q294 150 272 164Q262 168 240 168L96 168Q66 168 48 138Z"
+    shaded(doc, path(d), WOOD, sw=sw, shade=(6, 5), hl=(110, 144, 40, 3))
+    line(doc, 62, 158, 280, 154, darken(WOOD, 0.35), 1.6 * kk)
+    flat(doc, poly([(48, 136), (298, 130), (298, 136), (48, 142)]), BRASS, outline(BRASS), sw * 0.7)
+    for xx in (120, 170, 220):
+        shaded(doc, circle(xx, 151, 6), "#81D4FA", sw=sw * 0.7, line="#8D6E00", shade=(1.2, 1.2))
     # propeller at the stern
-    flat(doc, rrect(34, 126, 24, 10, 3), "#78909C", "#37474F", sw * 0.8)
-    blade = 22 * math.cos(prop * math.pi)
-    flat(doc, ellipse(30, 131, 5, max(3, abs(blade))), BRASS, outline(BRASS), sw * 0.8)
-    flat(doc, circle(30, 131, 4), "#78909C", "#37474F", sw * 0.6)
-    # bow ornament
-    flat(doc, star(292, 106, 9), GOLD, "#8D6E00", sw * 0.7)
+    flat(doc, rrect(28, 146, 24, 9, 3), "#78909C", "#37474F", sw * 0.8)
+    blade = 20 * math.cos(prop * math.pi)
+    flat(doc, ellipse(24, 150, 5, max(3, abs(blade))), BRASS, outline(BRASS), sw * 0.8)
+    flat(doc, circle(24, 150, 4), "#78909C", "#37474F", sw * 0.6)
+    flat(doc, star(294, 126, 8), GOLD, "#8D6E00", sw * 0.7)
     _end(doc)

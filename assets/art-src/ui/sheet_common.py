@@ -361,26 +361,28 @@ def goldhenduo(doc):
 # ---------------------------------------------------------------- freshmanGuide.plist
 @family("freshmanGuide", "hand%d.png", range(5), 64, 64)
 def hand(doc, j, n, i):
-    # a white glove taps towards the upper left: down on frames 1-2, a ripple spreads under the fingertip
-    press = [0.0, 0.6, 1.0, 0.55, 0.15][j]
-    tip = (12, 12)
-    if j in (1, 2, 3):
-        rr = [0, 6, 11, 16][j]
-        flat(doc, circle(tip[0], tip[1], rr), "none", "#FFFFFF", 2.5, opacity=1.1 - j * 0.25)
-        flat(doc, circle(tip[0], tip[1], rr), "none", BLUE, 1.2, opacity=1.1 - j * 0.25)
-    dx = dy = 7 * (1 - press)
-    sc = 1 - 0.08 * press
-    doc.add('<g transform="translate(%s %s) scale(%s)">' % (f(dx + 4), f(dy + 4), f(sc)))
+    # a white glove taps towards the upper left: it moves in on frames 1-2 and a ripple
+    # spreads from under the fingertip, then it lifts again so frame 4 leads into frame 0
+    press = [0.0, 0.6, 1.0, 0.5, 0.15][j]
+    tip = (13, 11)
+    if j in (2, 3, 4):
+        rr = [0, 0, 5, 9, 13][j]
+        op = [0, 0, 1.0, 0.7, 0.4][j]
+        flat(doc, circle(tip[0], tip[1], rr), "none", "#FFFFFF", 3, opacity=op)
+        flat(doc, circle(tip[0], tip[1], rr), "none", BLUE, 1.5, opacity=op)
+    d = 6 * (1 - press)
+    sc = 1 - 0.06 * press
+    doc.add('<g transform="translate(%s %s) scale(%s)">' % (f(d + 13 * (1 - sc)), f(d + 11 * (1 - sc)), f(sc)))
     glove = "#FFFFFF"
     edge = "#455A64"
-    # index finger towards the upper left, fist below right
-    finger = "M8 14Q4 8 10 6Q15 5 18 11L30 28L24 33Z"
+    shaded(doc, rrect(42, 44, 16, 14, 4), BLUE, sw=2, shade=(1.5, 1.5))  # cuff
+    finger = "M10 14Q9 7 15 7Q19 7 21 12L31 30L23 35Z"
     shaded(doc, path(finger), glove, sw=2.2, line=edge, shade=(1.5, 1.5))
-    fist = "M22 26Q30 20 40 26L50 34Q56 44 48 52Q38 60 28 52L20 42Q16 34 22 26Z"
-    shaded(doc, path(fist), glove, sw=2.2, line=edge, shade=(3, 3), hl=(30, 30, 5, 3))
+    fist = "M22 30Q24 22 34 24L46 30Q54 36 52 46Q50 55 40 54L30 50Q20 44 22 30Z"
+    shaded(doc, path(fist), glove, sw=2.2, line=edge, shade=(3, 3), hl=(32, 30, 5, 3))
     for k in range(3):
-        stroke_path(doc, "M%s %sq4 -2 8 1" % (f(33 + k * 4), f(30 + k * 5)), "#90A4AE", 1.5)
-    flat(doc, rrect(42, 46, 16, 10, 4), BLUE, outline(BLUE), 1.8)
+        stroke_path(doc, "M%s %sq4 -1 7 2" % (f(36 + k * 3), f(31 + k * 6)), "#90A4AE", 1.5)
+    stroke_path(doc, "M24 32q4 4 10 3", "#90A4AE", 1.5)
     doc.add("</g>")
 
 
