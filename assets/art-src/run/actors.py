@@ -1,4 +1,4 @@
-"""The four pilots, their cannons, their shots and the two drawn special attacks."""
+"""The four pilots, their cannons, their shots and the drawn skill attacks (bombers, lightning)."""
 
 import math
 import random

@@ -245,6 +245,11 @@ def near_layers():
         y = wave_y(x, 400, [(2, 22), (3, 14), (7, 6)])
         for k in range(3):
             d.flat(C(x + k * 10 - 10, y + 14, 3), ["#FFEB3B", "#FFFFFF", "#F48FB1"][k])
+    for x, h in ((330, 70), (520, 54), (790, 62)):  # round-topped trees on the back hills
+        y = wave_y(x, 400, [(2, 22), (3, 14), (7, 6)]) + 6
+        d.blob(R(x - 4, y - h * 0.5, 8, h * 0.5, 3), "#795548", sw=2)
+        d.blob(C(x, y - h * 0.6, h * 0.3), "#558B2F", sw=2.5)
+        d.flat(C(x - h * 0.1, y - h * 0.7, h * 0.12), "#7CB342")
     image("background/ltzj.png", d)
     # set 1: snow hills with pines
     d = Doc(W, H)
