@@ -320,9 +320,11 @@ def vs(doc):
 
 @sheet("mainLayerResources2", "xuanzhuan.png", 360, 360)
 def xuanzhuan(doc):
-    g = doc.rad([(0, "#FFFDE7", 0.95), (0.55, "#FFE082", 0.55), (1, "#FFE082", 0)])
+    g = doc.rad([(0, "#FFFDE7", 1), (0.5, "#FFD54F", 0.8), (1, "#FFB300", 0)])
     rays(doc, 180, 180, 178, 16, g, 1.0, width=0.5)
-    flat(doc, circle(180, 180, 70), doc.rad([(0, "#FFFFFF", 0.9), (1, "#FFF59D", 0)]))
+    g2 = doc.rad([(0, "#FFFFFF", 0.9), (1, "#FFE082", 0)])
+    rays(doc, 180, 180, 120, 16, g2, 0.8, rot=11.25, width=0.35)
+    flat(doc, circle(180, 180, 80), doc.rad([(0, "#FFFFFF", 0.95), (1, "#FFF59D", 0)]))
 
 
 @sheet("mainLayerResources2", "Congratulation.png", 400, 80)

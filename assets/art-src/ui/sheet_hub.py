@@ -8,7 +8,7 @@ import icons
 from registry import family, sheet
 from sheet_common import far_islands, item_icon, selection_button, sky
 from svgkit import (
-    BLUE, BRASS, CREDIT, GEM, GOLD, GOLD_DEEP, GREEN, ORANGE, PANEL, PANEL_BORDER, RED, WOOD, button, caption,
+    star_points, BLUE, BRASS, CREDIT, GEM, GOLD, GOLD_DEEP, GREEN, ORANGE, PANEL, PANEL_BORDER, RED, WOOD, button, caption,
     circle, darken, ellipse, f, flat, lighten, line, outline, panel, path, poly, rays, rrect, shaded, sparkle,
     star, stroke_path, title_plate,
 )
@@ -212,19 +212,26 @@ def luck_coin(doc, j, n, i):
 
 
 def sparkle_burst(doc, j, n, s, color, core):
-    """Shared burst: a ring widens and fades, four twinkles fly out and spin."""
-    t = j / (n - 1) * 0.9
+    """Shared flash over a hub icon: a bright star swells and turns, a ring widens,
+    small twinkles fly out; everything fades on the last frames."""
+    t = j / (n - 1)
     c = s / 2
-    ring = 4 + t * (s / 2 - 5)
-    flat(doc, circle(c, c, ring), "none", color, 3 * (1 - t) + 0.5, opacity=1 - t)
-    flat(doc, circle(c, c, max(1, (s * 0.22) * (1 - abs(t - 0.3) * 1.6))), core, opacity=max(0.0, 1 - t * 1.3))
+    swell = math.sin(math.pi * min(1.0, t * 1.25))
+    fade = 1 - 0.85 * max(0.0, (t - 0.55) / 0.45)
+    ring = s * 0.12 + t * s * 0.36
+    flat(doc, circle(c, c, ring), "none", color, 3.5 * (1 - t) + 1, opacity=fade)
+    flat(doc, circle(c, c, ring), "none", "#FFFFFF", 1.2 * (1 - t) + 0.4, opacity=fade)
+    flat(doc, circle(c, c, s * 0.2 * swell + 1), doc.rad([(0, "#FFFFFF", 0.95), (1, core, 0)]), opacity=fade)
+    big = s * 0.44 * swell + 2
+    pts = star_points(c, c, big, big * 0.28, 4, -90 + t * 90)
+    flat(doc, poly(pts), color, darken(color, 0.3), 1.2, opacity=fade)
+    flat(doc, poly(star_points(c, c, big * 0.6, big * 0.14, 4, -90 + t * 90)), "#FFFFFF", opacity=fade)
     for k in range(4):
-        a = math.radians(45 + k * 90 + t * 60)
-        d = t * s * 0.36
-        rr = s * 0.16 * math.sin(math.pi * min(1, t * 1.2 + 0.1))
-        if rr > 0.5:
-            sparkle(doc, c + d * math.cos(a), c + d * math.sin(a), rr, "#FFFFFF", opacity=1 - t * 0.6, rot=t * 90)
-    sparkle(doc, c, c, s * 0.3 * math.sin(math.pi * t) + 1, color, opacity=1 - t * 0.5, rot=t * 45)
+        a = math.radians(45 + k * 90 + t * 40)
+        d = s * (0.12 + 0.3 * t)
+        rr = s * 0.1 * math.sin(math.pi * min(1.0, t + 0.15))
+        if rr > 0.6:
+            sparkle(doc, c + d * math.cos(a), c + d * math.sin(a), rr, "#FFFFFF", opacity=fade, rot=t * 90)
 
 
 family(H, "ui_coinsaction%d.png", range(9), 48, 48)(lambda doc, j, n, i: sparkle_burst(doc, j, n, 48, GOLD, "#FFF8E1"))
