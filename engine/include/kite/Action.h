@@ -54,11 +54,13 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return m_elapsed; }
+    float getElapsed() const { return static_cast<float>(m_elapsed); }
     ActionInterval* clone() const override = 0;
 
 protected:
-    float m_elapsed = 0;
+    /// Progress 0..1 for the elapsed time (1 once done).
+    float progress() const;
+    double m_elapsed = 0;  // double: many small float steps must add up exactly enough
     bool m_firstTick = true;
 };
 

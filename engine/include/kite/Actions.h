@@ -53,6 +53,7 @@ public:
 
 private:
     std::vector<FiniteTimeAction*> m_actions;
+    std::vector<bool> m_finished;
 };
 
 /// Repeats an action n times.
@@ -113,10 +114,11 @@ class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float d, const Vec2& pos);
     void startWithTarget(Node* target) override;
+    void update(float t) override;
     MoveTo* clone() const override;
 
 private:
-    Vec2 m_end;
+    Vec2 m_end, m_toStart;
 };
 
 class JumpBy : public ActionInterval {
@@ -195,6 +197,8 @@ public:
     CardinalSplineTo* reverse() const override;
     CardinalSplineTo* clone() const override;
     ~CardinalSplineTo() override;
+    /// Sets the (retained) points and tension; used by the factories.
+    void setSpline(PointArray* points, float tension);
 
 protected:
     virtual void updatePosition(const Vec2& p);
@@ -251,6 +255,9 @@ public:
     void startWithTarget(Node* target) override;
     ScaleBy* reverse() const override;
     ScaleBy* clone() const override;
+
+private:
+    float m_byX = 1, m_byY = 1;
 };
 
 class RotateTo : public ActionInterval {
@@ -287,16 +294,20 @@ protected:
     uint8_t m_to = 255, m_from = 255;
 };
 
+/// Fades from transparent to opaque (whatever the opacity was).
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float d);
+    void startWithTarget(Node* target) override;
     FadeTo* reverse() const override;
     FadeIn* clone() const override;
 };
 
+/// Fades from opaque to transparent (whatever the opacity was).
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float d);
+    void startWithTarget(Node* target) override;
     FadeTo* reverse() const override;
     FadeOut* clone() const override;
 };
@@ -455,26 +466,30 @@ public:
     void stop() override;
     ~ActionEase() override;
     ActionInterval* getInnerAction() const { return m_inner; }
+    /// Sets the (retained) inner action; used by the factories.
+    bool initWithInner(ActionInterval* inner) { return initWithAction(inner); }
 
 protected:
     bool initWithAction(ActionInterval* inner);
     ActionInterval* m_inner = nullptr;
 };
 
-#define KITE_DECLARE_EASE(Name)                                \
-    class Name : public ActionEase {                           \
-    public:                                                    \
-        static Name* create(ActionInterval* action);           \
-        void update(float t) override;                         \
-        ActionEase* reverse() const override;                  \
-        Name* clone() const override;                          \
+#define KITE_DECLARE_EASE(Name)                      \
+    class Name : public ActionEase {                 \
+    public:                                          \
+        static Name* create(ActionInterval* action); \
+        void update(float t) override;               \
+        ActionEase* reverse() const override;        \
+        Name* clone() const override;                \
     };
 KITE_DECLARE_EASE(EaseSineIn)
 KITE_DECLARE_EASE(EaseSineOut)
 KITE_DECLARE_EASE(EaseSineInOut)
 KITE_DECLARE_EASE(EaseBounceIn)
 KITE_DECLARE_EASE(EaseBounceOut)
+KITE_DECLARE_EASE(EaseBackIn)
 KITE_DECLARE_EASE(EaseBackOut)
+KITE_DECLARE_EASE(EaseExponentialIn)
 KITE_DECLARE_EASE(EaseExponentialOut)
 #undef KITE_DECLARE_EASE
 

@@ -18,6 +18,8 @@ public:
     static void setEpoch(int64_t secondsSince1970);
     /// Seconds of simulated time since start.
     static double elapsed();
+    /// Back to the default epoch with nothing elapsed (tests start fresh).
+    static void reset();
 };
 
 }  // namespace kite

@@ -42,7 +42,9 @@ public:
     bool hasEnded() const { return m_ended; }
 
     /// One fixed step of 1/60 s (or the animation interval).
-    void mainLoop();
+    void mainLoop() { mainLoop(true); }
+    /// One step; `draw` false skips drawing (a host catching up on real time).
+    void mainLoop(bool draw);
     /// Runs n steps.
     void stepFrames(int n);
     /// Draws the running scene with the current renderer (mainLoop does it).
@@ -86,8 +88,9 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
-    std::vector<Scene*> m_scenes;  // retained; back() is running
-    Scene* m_nextScene = nullptr;
+    std::vector<Scene*> m_scenes;     // retained; back() is running (or about to be)
+    Scene* m_nextScene = nullptr;     // retained; becomes the running scene at the next step
+    Scene* m_runningScene = nullptr;  // retained; the scene that ticks, draws and takes input
     bool m_sendCleanupToScene = false;
     bool m_paused = false;
     bool m_ended = false;

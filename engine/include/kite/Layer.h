@@ -49,7 +49,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
-    BlendFunc m_blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;  // vertex colours are premultiplied
 };
 
 }  // namespace kite

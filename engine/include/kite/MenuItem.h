@@ -88,6 +88,7 @@ public:
 protected:
     Node* m_label = nullptr;
     Color3B m_disabledColor{126, 126, 126};
+    Color3B m_colorBackup;
 };
 
 /// A label item with a TTF label of the default font.

@@ -1,0 +1,281 @@
+#include "kite/Director.h"
+
+#include <algorithm>
+
+#include "kite/Action.h"
+#include "kite/Clock.h"
+#include "kite/KeypadDispatcher.h"
+#include "kite/Log.h"
+#include "kite/Ref.h"
+#include "kite/Renderer.h"
+#include "kite/Scene.h"
+#include "kite/Scheduler.h"
+#include "kite/TouchDispatcher.h"
+
+namespace kite {
+
+namespace {
+Renderer* nullRenderer() {
+    static std::unique_ptr<Renderer> r = createNullRenderer();
+    return r.get();
+}
+}  // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still find their scheduler.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_touchDispatcher(std::make_unique<TouchDispatcher>()),
+      m_keypadDispatcher(std::make_unique<KeypadDispatcher>()) {}
+
+Director::~Director() = default;
+
+void Director::reset() {
+    Director* d = getInstance();
+    if (d->m_runningScene) {
+        Scene* s = d->m_runningScene;
+        d->m_runningScene = nullptr;
+        if (s->isRunning())
+            s->onExit();
+        s->cleanup();
+        s->release();
+    }
+    std::vector<Scene*> scenes;
+    scenes.swap(d->m_scenes);
+    for (Scene* s : scenes)
+        s->release();
+    if (d->m_nextScene) {
+        d->m_nextScene->release();
+        d->m_nextScene = nullptr;
+    }
+    d->m_touchDispatcher->removeAllDelegates();
+    d->m_keypadDispatcher->removeAllDelegates();
+    AutoreleasePool::current().drain();
+    d->m_scheduler->unscheduleAll();
+    d->m_scheduler->setTimeScale(1);
+    d->m_actionManager->removeAllActions();
+    d->m_touchDispatcher->setDispatchEvents(true);
+    d->m_sendCleanupToScene = false;
+    d->m_paused = false;
+    d->m_ended = false;
+    d->m_displayStats = false;
+    d->m_interval = 1.0 / 60.0;
+    d->m_frames = 0;
+    d->m_designSize = Size(854, 480);
+    d->m_frameSize = Size(854, 480);
+    d->m_renderer = nullptr;
+    Clock::reset();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        KITE_ERROR("runWithScene: null scene");
+        return;
+    }
+    if (m_runningScene || !m_scenes.empty()) {
+        KITE_WARN("runWithScene with a scene already running: replacing it");
+        replaceScene(scene);
+        return;
+    }
+    // The first scene enters at once.
+    scene->retain();
+    m_scenes.push_back(scene);
+    scene->retain();
+    m_runningScene = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        KITE_ERROR("replaceScene: null scene");
+        return;
+    }
+    if (m_scenes.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    m_sendCleanupToScene = true;
+    scene->retain();
+    Scene* dropped = m_scenes.back();
+    m_scenes.back() = scene;
+    scene->retain();
+    if (m_nextScene)
+        m_nextScene->release();
+    m_nextScene = scene;
+    // A scene dropped without running again (pop, then replace) goes now.
+    dropped->release();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        KITE_ERROR("pushScene: null scene");
+        return;
+    }
+    if (m_scenes.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    m_sendCleanupToScene = false;
+    scene->retain();
+    m_scenes.push_back(scene);
+    scene->retain();
+    if (m_nextScene)
+        m_nextScene->release();
+    m_nextScene = scene;
+}
+
+void Director::popScene() {
+    if (m_scenes.empty())
+        return;
+    if (m_scenes.size() == 1) {
+        end();
+        return;
+    }
+    Scene* popped = m_scenes.back();
+    m_scenes.pop_back();
+    m_sendCleanupToScene = true;
+    Scene* below = m_scenes.back();
+    below->retain();
+    if (m_nextScene)
+        m_nextScene->release();
+    m_nextScene = below;
+    popped->release();
+}
+
+Scene* Director::getRunningScene() const {
+    return m_runningScene;
+}
+
+void Director::pause() {
+    m_paused = true;
+}
+
+void Director::resume() {
+    m_paused = false;
+}
+
+void Director::end() {
+    m_ended = true;
+}
+
+void Director::setNextScene() {
+    Scene* next = m_nextScene;
+    m_nextScene = nullptr;
+    if (next == m_runningScene) {
+        next->release();
+        return;
+    }
+    // The old scene leaves (and is released) before the new one enters.
+    if (Scene* old = m_runningScene) {
+        m_runningScene = nullptr;
+        if (old->isRunning())
+            old->onExit();
+        if (m_sendCleanupToScene)
+            old->cleanup();
+        old->release();
+    }
+    m_runningScene = next;  // takes m_nextScene's reference
+    if (!next->isRunning())
+        next->onEnter();
+}
+
+void Director::mainLoop(bool draw) {
+    if (m_ended) {
+        if (m_runningScene || !m_scenes.empty() || m_nextScene) {
+            // Closing: every scene leaves and goes.
+            if (m_nextScene) {
+                m_nextScene->release();
+                m_nextScene = nullptr;
+            }
+            if (Scene* s = m_runningScene) {
+                m_runningScene = nullptr;
+                if (s->isRunning())
+                    s->onExit();
+                s->cleanup();
+                s->release();
+            }
+            std::vector<Scene*> scenes;
+            scenes.swap(m_scenes);
+            for (Scene* s : scenes)
+                s->release();
+            AutoreleasePool::current().drain();
+        }
+        return;
+    }
+    if (m_nextScene)
+        setNextScene();
+    const float dt = static_cast<float>(m_interval);
+    Clock::advance(m_interval);
+    if (!m_paused) {
+        // Actions step before timers.
+        m_actionManager->update(dt * m_scheduler->getTimeScale());
+        m_scheduler->update(dt);
+    }
+    if (draw)
+        drawScene();
+    AutoreleasePool::current().drain();
+    ++m_frames;
+}
+
+void Director::stepFrames(int n) {
+    for (int i = 0; i < n && !m_ended; ++i)
+        mainLoop();
+}
+
+void Director::drawScene() {
+    Renderer* r = getRenderer();
+    r->beginFrame(Color4B(0, 0, 0, 255));
+    if (m_runningScene)
+        m_runningScene->visit(*r, AffineTransform());
+    r->endFrame();
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    m_designSize = Size(width, height);
+}
+
+void Director::setFrameSize(float width, float height) {
+    m_frameSize = Size(width, height);
+}
+
+Vec2 Director::convertToGL(const Vec2& framePoint) const {
+    // Exact fit: x and y stretch separately.
+    const float sx = m_frameSize.width > 0 ? m_designSize.width / m_frameSize.width : 1;
+    const float sy = m_frameSize.height > 0 ? m_designSize.height / m_frameSize.height : 1;
+    return {framePoint.x * sx, (m_frameSize.height - framePoint.y) * sy};
+}
+
+Renderer* Director::getRenderer() const {
+    return m_renderer ? m_renderer : nullRenderer();
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    m_renderer = renderer;
+}
+
+void Director::handleTouch(int phase, int id, float frameX, float frameY) {
+    injectTouch(phase, id, convertToGL(Vec2(frameX, frameY)));
+}
+
+void Director::injectTouch(int phase, int id, const Vec2& designPoint) {
+    if (phase < 0 || phase > 3) {
+        KITE_ERROR("injectTouch: unknown phase %d", phase);
+        return;
+    }
+    m_touchDispatcher->dispatch(static_cast<TouchPhase>(phase), id, designPoint);
+}
+
+void Director::handleBackKey() {
+    m_keypadDispatcher->dispatchBack();
+}
+
+void Director::handleMenuKey() {
+    m_keypadDispatcher->dispatchMenu();
+}
+
+}  // namespace kite

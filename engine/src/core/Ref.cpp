@@ -1,0 +1,66 @@
+#include "kite/Ref.h"
+
+#include <vector>
+
+#include "core/KeepAlive.h"
+
+namespace kite {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    ++m_refCount;
+}
+
+void Ref::release() {
+    // A count already at zero means the object is inside its destructor: ignore.
+    if (m_refCount == 0)
+        return;
+    if (--m_refCount == 0)
+        delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::current().add(this);
+    return this;
+}
+
+namespace {
+std::vector<Ref*>& poolItems() {
+    // Never destroyed: objects may be released during static destruction.
+    static auto* items = new std::vector<Ref*>();
+    return *items;
+}
+}  // namespace
+
+AutoreleasePool& AutoreleasePool::current() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* obj) {
+    poolItems().push_back(obj);
+}
+
+void AutoreleasePool::drain() {
+    // Objects released here may auto-release others in their destructors; those wait for
+    // the next drain.
+    std::vector<Ref*> items;
+    items.swap(poolItems());
+    for (Ref* obj : items)
+        obj->release();
+}
+
+bool AutoreleasePool::contains(const Ref* obj) const {
+    for (const Ref* r : poolItems()) {
+        if (r == obj)
+            return true;
+    }
+    return false;
+}
+
+size_t AutoreleasePool::size() const {
+    return poolItems().size();
+}
+
+}  // namespace kite

@@ -1,0 +1,291 @@
+#include "kite/Action.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "core/KeepAlive.h"
+#include "kite/Log.h"
+#include "kite/Node.h"
+
+namespace kite {
+
+namespace {
+// Tolerance for accumulated float steps: 18 steps of 1/60 s complete a 0.3 s action.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Action::~Action() = default;
+
+void Action::startWithTarget(Node* target) {
+    m_originalTarget = target;
+    m_target = target;
+}
+
+void Action::stop() {
+    m_target = nullptr;
+}
+
+void Action::update(float) {}
+
+bool Action::isDone() const {
+    return true;
+}
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    KITE_ERROR("this action has no reverse");
+    return nullptr;
+}
+
+bool ActionInterval::initWithDuration(float d) {
+    m_duration = std::max(0.0f, d);
+    m_elapsed = 0;
+    m_firstTick = true;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_elapsed = 0;
+    m_firstTick = true;
+}
+
+float ActionInterval::progress() const {
+    if (m_duration <= 0 || isDone())
+        return 1;
+    return static_cast<float>(std::min(1.0, m_elapsed / m_duration));
+}
+
+void ActionInterval::step(float dt) {
+    // The first step counts its dt too: a duration-t action ends after exactly t seconds.
+    m_firstTick = false;
+    m_elapsed += dt;
+    update(progress());
+}
+
+bool ActionInterval::isDone() const {
+    return m_elapsed + kTimeEpsilon >= m_duration;
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_done = false;
+}
+
+void ActionInstant::step(float) {
+    m_done = true;
+    update(1);
+}
+
+bool ActionInstant::isDone() const {
+    return m_done;
+}
+
+// ---- the manager ----
+
+struct ActionManager::Impl {
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Action*> actions;  // retained; null slots are removed later
+        bool paused = false;
+        bool dead = false;
+        bool hasHoles = false;
+    };
+    std::unordered_map<const Node*, Element*> map;
+    std::vector<Element*> order;  // targets in order of their first action
+    bool updating = false;
+    bool hasDead = false;
+
+    Element* find(const Node* target) const {
+        auto it = map.find(target);
+        return it == map.end() ? nullptr : it->second;
+    }
+
+    void releaseSlot(Element* e, size_t i) {
+        Action* a = e->actions[i];
+        if (!a)
+            return;
+        e->actions[i] = nullptr;
+        e->hasHoles = true;
+        a->stop();
+        a->release();
+    }
+
+    void removeElement(Element* e) {
+        if (e->dead)
+            return;
+        e->dead = true;
+        hasDead = true;
+        map.erase(e->target);
+        for (size_t i = 0; i < e->actions.size(); ++i)
+            releaseSlot(e, i);
+        if (!updating)
+            compact();
+    }
+
+    void compactElement(Element* e) {
+        if (!e->hasHoles)
+            return;
+        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
+                         e->actions.end());
+        e->hasHoles = false;
+    }
+
+    void compact() {
+        for (Element* e : order) {
+            if (!e->dead) {
+                compactElement(e);
+                if (e->actions.empty()) {
+                    // An element without actions is forgotten; its pause state lives in the node.
+                    e->dead = true;
+                    map.erase(e->target);
+                    hasDead = true;
+                }
+            }
+        }
+        if (!hasDead)
+            return;
+        auto dead = std::stable_partition(order.begin(), order.end(),
+                                          [](const Element* e) { return !e->dead; });
+        for (auto it = dead; it != order.end(); ++it)
+            delete *it;
+        order.erase(dead, order.end());
+        hasDead = false;
+    }
+
+    void stepElement(Element* e, float dt) {
+        // The node whose actions run is kept alive for its own call-backs.
+        KeepAlive keepTarget(e->target);
+        // Actions started by a call-back during this step begin with the next one.
+        size_t count = e->actions.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (e->dead || e->paused)
+                break;
+            Action* a = e->actions[i];
+            if (!a)
+                continue;
+            KeepAlive keepAction(a);
+            a->step(dt);
+            if (!e->dead && i < e->actions.size() && e->actions[i] == a && a->isDone()) {
+                releaseSlot(e, i);
+            }
+        }
+    }
+};
+
+ActionManager::ActionManager() : m_impl(new Impl()) {}
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+    m_impl->compact();
+    delete m_impl;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target)
+        return;
+    Impl::Element* e = m_impl->find(target);
+    if (!e) {
+        e = new Impl::Element();
+        e->target = target;
+        m_impl->map[target] = e;
+        m_impl->order.push_back(e);
+    }
+    e->paused = paused;
+    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
+        KITE_WARN("action already running on this node");
+        return;
+    }
+    action->retain();
+    e->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (Impl::Element* e = m_impl->find(target))
+        m_impl->removeElement(e);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action)
+        return;
+    Impl::Element* e = m_impl->find(action->getOriginalTarget());
+    if (!e)
+        return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] == action) {
+            m_impl->releaseSlot(e, i);
+            break;
+        }
+    }
+    if (!m_impl->updating)
+        m_impl->compactElement(e);
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Impl::Element* e = m_impl->find(target);
+    if (!e)
+        return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            m_impl->releaseSlot(e, i);
+            break;
+        }
+    }
+    if (!m_impl->updating)
+        m_impl->compactElement(e);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Impl::Element* e = m_impl->find(target);
+    if (!e)
+        return nullptr;
+    for (Action* a : e->actions) {
+        if (a && a->getTag() == tag)
+            return a;
+    }
+    return nullptr;
+}
+
+unsigned ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Impl::Element* e = m_impl->find(target);
+    if (!e)
+        return 0;
+    return static_cast<unsigned>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Impl::Element* e = m_impl->find(target))
+        e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Impl::Element* e = m_impl->find(target))
+        e->paused = false;
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Impl::Element*> elements = m_impl->order;
+    for (Impl::Element* e : elements)
+        m_impl->removeElement(e);
+}
+
+void ActionManager::update(float dt) {
+    bool outer = !m_impl->updating;
+    m_impl->updating = true;
+    // Targets that get their first action during this update start with the next one.
+    size_t n = m_impl->order.size();
+    for (size_t i = 0; i < n; ++i) {
+        Impl::Element* e = m_impl->order[i];
+        if (e->dead || e->paused || e->actions.empty())
+            continue;
+        m_impl->stepElement(e, dt);
+    }
+    if (outer) {
+        m_impl->updating = false;
+        m_impl->compact();
+    }
+}
+
+}  // namespace kite

@@ -1,0 +1,312 @@
+// Sequence, Spawn, Repeat, RepeatForever, DelayTime.
+#include <algorithm>
+#include <cmath>
+
+#include "kite/Actions.h"
+#include "kite/Log.h"
+#include "kite/Node.h"
+
+namespace kite {
+
+namespace {
+bool anyNull(const std::vector<FiniteTimeAction*>& actions) {
+    return std::any_of(actions.begin(), actions.end(), [](auto* a) { return !a; });
+}
+}  // namespace
+
+// ---- Sequence ----
+
+Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    if (actions.empty() || anyNull(actions)) {
+        KITE_ERROR("Sequence: empty or null action");
+        return nullptr;
+    }
+    auto* s = new Sequence();
+    float total = 0;
+    for (FiniteTimeAction* a : actions) {
+        a->retain();
+        s->m_actions.push_back(a);
+        total += a->getDuration();
+        s->m_ends.push_back(total);
+    }
+    s->initWithDuration(total);
+    s->autorelease();
+    return s;
+}
+
+Sequence::~Sequence() {
+    for (FiniteTimeAction* a : m_actions)
+        a->release();
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_current = -1;
+}
+
+void Sequence::stop() {
+    if (m_current >= 0 && m_current < static_cast<int>(m_actions.size())) {
+        m_actions[m_current]->stop();
+    }
+    m_current = static_cast<int>(m_actions.size());
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    const int n = static_cast<int>(m_actions.size());
+    const bool final = t >= 1;
+    const float time = t * m_duration;
+    Node* target = m_target;
+    if (!target)
+        return;
+    if (m_current < 0) {
+        m_current = 0;
+        m_actions[0]->startWithTarget(target);
+    }
+    while (m_current < n) {
+        FiniteTimeAction* child = m_actions[m_current];
+        const float start = m_current == 0 ? 0.0f : m_ends[m_current - 1];
+        const float end = m_ends[m_current];
+        if (!final && time < end) {
+            child->update(end > start ? (time - start) / (end - start) : 1.0f);
+            return;
+        }
+        child->update(1);
+        // A call-back may have stopped this sequence (its node removed with clean-up).
+        if (m_target != target)
+            return;
+        child->stop();
+        ++m_current;
+        if (m_current < n)
+            m_actions[m_current]->startWithTarget(target);
+    }
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> rev;
+    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
+        FiniteTimeAction* r = (*it)->reverse();
+        if (!r)
+            return nullptr;
+        rev.push_back(r);
+    }
+    return createWithVector(rev);
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* a : m_actions)
+        copies.push_back(a->clone());
+    return createWithVector(copies);
+}
+
+// ---- Spawn ----
+
+Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    if (actions.empty() || anyNull(actions)) {
+        KITE_ERROR("Spawn: empty or null action");
+        return nullptr;
+    }
+    auto* s = new Spawn();
+    float longest = 0;
+    for (FiniteTimeAction* a : actions) {
+        a->retain();
+        s->m_actions.push_back(a);
+        longest = std::max(longest, a->getDuration());
+    }
+    s->initWithDuration(longest);
+    s->autorelease();
+    return s;
+}
+
+Spawn::~Spawn() {
+    for (FiniteTimeAction* a : m_actions)
+        a->release();
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_finished.assign(m_actions.size(), false);
+    for (FiniteTimeAction* a : m_actions)
+        a->startWithTarget(target);
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (i < m_finished.size() && !m_finished[i])
+            m_actions[i]->stop();
+    }
+    m_finished.assign(m_actions.size(), true);
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) {
+    Node* target = m_target;
+    if (!target)
+        return;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_finished[i])
+            continue;
+        FiniteTimeAction* a = m_actions[i];
+        float d = a->getDuration();
+        float local = d > 0 ? std::min(1.0f, t * m_duration / d) : 1.0f;
+        if (t >= 1)
+            local = 1;
+        a->update(local);
+        if (m_target != target)
+            return;
+        if (local >= 1) {
+            a->stop();
+            m_finished[i] = true;
+        }
+    }
+}
+
+Spawn* Spawn::reverse() const {
+    std::vector<FiniteTimeAction*> rev;
+    for (FiniteTimeAction* a : m_actions) {
+        FiniteTimeAction* r = a->reverse();
+        if (!r)
+            return nullptr;
+        rev.push_back(r);
+    }
+    return createWithVector(rev);
+}
+
+Spawn* Spawn::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* a : m_actions)
+        copies.push_back(a->clone());
+    return createWithVector(copies);
+}
+
+// ---- Repeat ----
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    if (!action) {
+        KITE_ERROR("Repeat: null action");
+        return nullptr;
+    }
+    auto* r = new Repeat();
+    action->retain();
+    r->m_inner = action;
+    r->m_times = std::max(1u, times);
+    r->initWithDuration(action->getDuration() * float(r->m_times));
+    r->autorelease();
+    return r;
+}
+
+Repeat::~Repeat() {
+    if (m_inner)
+        m_inner->release();
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_total = 0;
+    m_inner->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (m_total < m_times)
+        m_inner->stop();
+    m_total = m_times;
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) {
+    Node* target = m_target;
+    if (!target)
+        return;
+    const float cycles = t * float(m_times);
+    const unsigned completed = t >= 1 ? m_times : static_cast<unsigned>(std::floor(cycles));
+    while (m_total < completed) {
+        m_inner->update(1);
+        if (m_target != target)
+            return;
+        m_inner->stop();
+        ++m_total;
+        if (m_total < m_times)
+            m_inner->startWithTarget(target);
+    }
+    if (m_total < m_times)
+        m_inner->update(cycles - float(m_total));
+}
+
+bool Repeat::isDone() const {
+    return ActionInterval::isDone();
+}
+
+Repeat* Repeat::reverse() const {
+    FiniteTimeAction* r = m_inner->reverse();
+    return r ? create(r, m_times) : nullptr;
+}
+
+Repeat* Repeat::clone() const {
+    return create(m_inner->clone(), m_times);
+}
+
+// ---- RepeatForever ----
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    if (!action) {
+        KITE_ERROR("RepeatForever: null action");
+        return nullptr;
+    }
+    auto* r = new RepeatForever();
+    action->retain();
+    r->m_inner = action;
+    r->autorelease();
+    return r;
+}
+
+RepeatForever::~RepeatForever() {
+    if (m_inner)
+        m_inner->release();
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_inner->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    Node* target = m_target;
+    if (!target)
+        return;
+    m_inner->step(dt);
+    // Start the next cycle with what is left of this step, so cycles keep exact time. A
+    // zero-length inner action runs once per step.
+    int guard = 0;
+    while (m_target == target && m_inner->isDone() && guard++ < 1000) {
+        double over = double(m_inner->getElapsed()) - m_inner->getDuration();
+        m_inner->stop();
+        m_inner->startWithTarget(target);
+        if (m_inner->getDuration() <= 0 || over <= 1e-6)
+            break;
+        m_inner->step(static_cast<float>(over));
+    }
+}
+
+RepeatForever* RepeatForever::clone() const {
+    return create(m_inner->clone());
+}
+
+// ---- DelayTime ----
+
+DelayTime* DelayTime::create(float d) {
+    auto* a = new DelayTime();
+    a->initWithDuration(d);
+    a->autorelease();
+    return a;
+}
+
+DelayTime* DelayTime::reverse() const {
+    return create(m_duration);
+}
+
+DelayTime* DelayTime::clone() const {
+    return create(m_duration);
+}
+
+}  // namespace kite
