@@ -79,12 +79,12 @@ CAP_COLORS = [RED, BLUE, GREEN, GOLD, "#EC407A", ORANGE, PURPLE]
 def machine(doc, j, n):
     """Capsule machine: a glass globe on a red body; shakes from side to side."""
     ph = j / n * 2 * math.pi
-    tilt = 5 * math.sin(ph)
-    hop = -4 * abs(math.sin(ph))
+    tilt = 3 * math.sin(ph)
+    hop = -3 * abs(math.sin(ph))
     doc.add('<g transform="translate(0 %s) rotate(%s 100 290)">' % (f(hop), f(tilt)))
     # globe
-    flat(doc, circle(100, 96, 86), doc.rad([(0, "#FFFFFF", 0.5), (1, "#B3E5FC", 0.5)], 0.4, 0.35, 0.7))
-    cl = doc.clip(circle(100, 96, 84))
+    flat(doc, circle(100, 94, 80), doc.rad([(0, "#FFFFFF", 0.5), (1, "#B3E5FC", 0.5)], 0.4, 0.35, 0.7))
+    cl = doc.clip(circle(100, 94, 78))
     doc.add('<g clip-path="%s">' % cl)
     for k in range(13):
         row, col = divmod(k, 5)
@@ -92,7 +92,7 @@ def machine(doc, j, n):
         y = 150 - row * 28 + 5 * math.cos(ph * 1 + k * 1.7)
         icons.capsule(doc, x, y, 30, top=CAP_COLORS[k % 7], rot=(k * 40 + j * 25) % 360)
     doc.add("</g>")
-    flat(doc, circle(100, 96, 86), "none", "#0277BD", 3)
+    flat(doc, circle(100, 94, 80), "none", "#0277BD", 3)
     flat(doc, ellipse(64, 52, 22, 12), "#FFFFFF", opacity=0.6)
     # body
     d = "M28 170L172 170L184 296L16 296Z"
@@ -126,7 +126,7 @@ def capsule_out(doc, j, n):
     """The capsule rolls out (frames 0-4), then pops open in a flash (5-7)."""
     if j < 5:
         t = j / 4
-        x = 16 + 20 * t
+        x = 20 + 16 * t
         icons.capsule(doc, x, 40, 36, top=RED, rot=-200 + 200 * t)
         flat(doc, ellipse(x, 58, 14, 2), "#000000", opacity=0.2)
     else:
