@@ -10,6 +10,7 @@
 #include "Inventory.h"
 #include "ParticleStill.h"
 #include "PlistReader.h"
+#include "ShowcasePage.h"
 
 namespace assetgen {
 
@@ -243,6 +244,12 @@ bool Gallery::write(const fs::path& dir) {
         y += kSectionHeight;
         x = kMargin;
     };
+    // Page 1 is the showcase; the plain listing follows.
+    Raster showcase = ShowcasePage(m_res).draw(kPageWidth, kPageHeight);
+    if (showcase.valid()) {
+        writePng(showcase, dir / "page1.png");
+        pageNumber = 1;
+    }
     newPage();
     const double rowHeight = kThumbHeight + kLabelHeight + kGap;
     for (const Section& section : m_sections) {

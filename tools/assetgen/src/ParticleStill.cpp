@@ -138,7 +138,12 @@ Raster particleStill(const std::filesystem::path& plistPath, int size) {
 
     const bool additive = p.number("blendFuncDestination") == 1;
     cairo_set_operator(cr, additive ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
-    const double scaleView = size / 260.0;
+    // Zoom so the effect fills the still, whatever its size in the game.
+    double extent = 40;
+    for (const Particle& q : live) {
+        extent = std::max(extent, std::max(std::fabs(q.x), std::fabs(q.y)) + q.startSize / 2);
+    }
+    const double scaleView = size * 0.48 / extent;
     for (const Particle& q : live) {
         const double k = q.age / q.life;
         double color[4];
