@@ -30,8 +30,7 @@ public:
     virtual void endFrame() = 0;
     /// Draws indexed triangles; a null texture draws solid colour.
     virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
-                               const uint16_t* indices, int indexCount,
-                               const BlendFunc& blend) = 0;
+                               const uint16_t* indices, int indexCount, const BlendFunc& blend) = 0;
     /// Restricts drawing to a design-space rectangle (nested clips intersect).
     virtual void pushClipRect(const Rect& designRect) = 0;
     virtual void popClipRect() = 0;
@@ -46,6 +45,17 @@ public:
     virtual unsigned getLastFrameBatches() const = 0;
     /// Drops device-side copies of textures (device loss).
     virtual void invalidateTextures() = 0;
+    /// Clears the current target (screen or texture) to the colour, ignoring clip rects.
+    virtual void clear(const Color4B& color) { (void)color; }
+    /// While on, every draw erases what it covers in the current target (coverage = the
+    /// vertex alpha): the inverted stencil of a clipping node cuts its hole this way.
+    virtual void setEraseMode(bool on) { (void)on; }
+    /// Reads a render target's pixels as stored (straight RGBA, row 0 = design bottom).
+    virtual bool readTargetPixels(Texture2D* target, std::vector<uint8_t>& rgba) {
+        (void)target;
+        (void)rgba;
+        return false;
+    }
 };
 
 /// A renderer that draws nothing.

@@ -9,6 +9,7 @@ namespace kite {
 
 class Sprite : public Node {
 public:
+    Sprite();
     static Sprite* create();
     /// From an image file (texture cache); null when missing.
     static Sprite* create(const std::string& file);
@@ -35,6 +36,8 @@ public:
     void setTextureRect(const Rect& rect);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return m_rect; }
+    /// True when the rect lies in the texture turned a quarter clockwise (sheet packing).
+    bool isTextureRectRotated() const { return m_rectRotated; }
     void setFlipX(bool flip) { m_flipX = flip; }
     void setFlipY(bool flip) { m_flipY = flip; }
     bool isFlipX() const { return m_flipX; }
@@ -56,6 +59,7 @@ protected:
 /// A grouping node whose sprite children share one texture. The capacity is a hint: it grows.
 class SpriteBatchNode : public Node {
 public:
+    bool initWithTexture(Texture2D* texture);
     static SpriteBatchNode* create(const std::string& file, unsigned capacity = 29);
     static SpriteBatchNode* createWithTexture(Texture2D* texture, unsigned capacity = 29);
     ~SpriteBatchNode() override;
@@ -71,6 +75,7 @@ private:
 /// A sprite stretched in nine parts (corners kept, edges and centre stretched).
 class Scale9Sprite : public Node {
 public:
+    Scale9Sprite();
     /// From a frame name or an image file; insets default to thirds.
     static Scale9Sprite* create(const std::string& frameOrFile);
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame);
