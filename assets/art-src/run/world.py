@@ -124,6 +124,25 @@ def ridge(d, base, terms, fill, stroke=None, bottom=H, step=7, sw=2.5, opacity=N
     return pts
 
 
+def tri(x, k):
+    """Triangle wave, 0 at multiples of W/k and 1 half-way: even and periodic over the tile."""
+    return math.acos(max(-1.0, min(1.0, math.cos(TAU * k * x / W)))) / math.pi
+
+
+def bumps(x, k, p=0.6):
+    """Round bumps with cusps at multiples of W/k (cloud tops, tree crowns); even and periodic."""
+    return abs(math.sin(math.pi * k * x / W)) ** p
+
+
+def skyline(d, f, fill, stroke=None, bottom=H, sw=2.5, opacity=None, step=7):
+    """Fill below (or, with bottom=0, above) the curve y = f(x), sampled symmetrically about the tile centre."""
+    pts = [(x, f(x)) for x in range(-14, W + 15, step)]
+    b = bottom + 12 if bottom else -12
+    dd = "M-12 %s " % b + " ".join("L%s %s" % (f2(x), f2(y)) for x, y in pts) + " L%d %s Z" % (W + 12, b)
+    d.path(dd, fill=fill, stroke=stroke, sw=sw, opacity=opacity)
+    return P(dd)
+
+
 def sky(d, top, bottom):
     d.flat(R(0, 0, W, H), d.lin([(0, top), (1, bottom)]))
 
@@ -152,43 +171,54 @@ def island(d, cx, cy, s, grass, rock, pale=0.0):
 
 def far_layers():
     rng = random.Random(7)
-    # set 0: blue sky with far floating islands
+    # set 0: blue sky, far floating islands over a sea of clouds
     d = Doc(W, H)
     sky(d, *SKY)
-    d.flat(C(140, 90, 60), "#FFFDE7", opacity=0.5)
+    d.flat(C(140, 90, 70), "#FFFDE7", opacity=0.35)
     d.flat(C(140, 90, 38), "#FFF9C4", opacity=0.9)
-    ridge(d, 400, [(2, 18), (5, 10), (9, 5)], mix("#8FD3F0", "#FFFFFF", 0.35))
-    ridge(d, 430, [(3, 14), (7, 8)], mix("#7CC6E8", "#FFFFFF", 0.3))
-    for cx, cy, s in ((230, 250, 40), (520, 190, 28), (700, 300, 46), (380, 330, 22)):
+    for cx, cy, s in ((330, 120, 60), (620, 80, 46), (770, 190, 36), (90, 230, 40)):
+        cloud(d, cx, cy, s, opacity=0.7)
+    for cx, cy, s, fall in ((230, 250, 40, True), (520, 200, 28, False), (700, 300, 46, True), (400, 330, 22, False)):
+        if fall:
+            d.flat(R(cx + s * 0.3, cy + s * 0.1, s * 0.12, s * 1.6), "#E1F5FE", opacity=0.7)
         island(d, cx, cy, s, "#7CB342", "#8D6E63", pale=0.45)
-    for cx, cy, s in ((330, 120, 60), (620, 90, 50), (760, 170, 40), (90, 230, 44)):
-        cloud(d, cx, cy, s, opacity=0.75)
+        d.flat(R(cx - s * 0.45 - 1.5, cy - s * 0.75, 3, s * 0.45), mix("#795548", "#FFFFFF", 0.45))
+        d.flat(C(cx - s * 0.45, cy - s * 0.8, s * 0.22), mix("#558B2F", "#FFFFFF", 0.45))
+    skyline(d, lambda x: 392 - 26 * bumps(x, 9) - 10 * math.cos(TAU * 2 * x / W), "#EAF8FF")
+    skyline(d, lambda x: 424 - 22 * bumps(x, 13) - 8 * math.cos(TAU * 3 * x / W), "#F7FCFF")
+    skyline(d, lambda x: 452 - 16 * bumps(x, 19), WHITE)
     image("background/ltyj.jpg", d)
-    # set 1: dusk over snowy peaks
+    # set 1: dusk over jagged snowy peaks
     d = Doc(W, H)
     sky(d, *DUSK)
-    d.flat(C(620, 250, 70), "#FFF3E0", opacity=0.6)
+    d.flat(C(620, 250, 80), "#FFF3E0", opacity=0.5)
     d.flat(C(620, 250, 46), "#FFE0B2")
-    pts = [(x, wave_y(x, 330, [(4, 40), (7, 22), (11, 10)])) for x in range(-14, W + 15, 7)]
-    mountains = P("M-12 492 " + " ".join("L%s %s" % (f2(x), f2(y)) for x, y in pts) + " L866 492 Z")
-    d.flat(mountains, "#B8A2C8")
-    # snow caps: the same ridge clipped to its top band
+    for cx, cy, s in ((200, 110, 46), (430, 70, 36), (760, 130, 40)):
+        cloud(d, cx, cy, s, color="#FFE9D6", shade="#F6C9A8", opacity=0.85)
+    far = lambda x: min(300 - 80 * (1 - tri(x, 3)) ** 1.4, 330 - 70 * (1 - tri(x + 0.0, 5)) ** 1.2,  # noqa: E731
+                        350 - 50 * (1 - tri(x, 8)))
+    mountains = skyline(d, far, "#C4B0D4")
     cid = d.clip([mountains])
     d.add('<g clip-path="%s">' % cid)
-    ridge(d, 356, [(4, 46), (7, 25), (11, 11)], "#F3E5F5", bottom=0)
+    skyline(d, lambda x: 262 + 8 * math.cos(TAU * 11 * x / W), "#F8F0FB", bottom=0)
     d.add("</g>")
-    ridge(d, 420, [(3, 18), (6, 10)], "#CFB8D9")
-    for cx, cy, s in ((200, 120, 46), (430, 80, 36), (760, 140, 40)):
-        cloud(d, cx, cy, s, color="#FFE9D6", shade="#F6C9A8", opacity=0.85)
+    near = lambda x: min(380 - 60 * (1 - tri(x, 4)) ** 1.3, 390 - 40 * (1 - tri(x, 7)))  # noqa: E731
+    mountains = skyline(d, near, "#A990BE")
+    cid = d.clip([mountains])
+    d.add('<g clip-path="%s">' % cid)
+    skyline(d, lambda x: 338 + 6 * math.cos(TAU * 9 * x / W), "#EDE3F3", bottom=0)
+    d.add("</g>")
+    skyline(d, lambda x: 440 - 14 * math.cos(TAU * 3 * x / W), "#D9CBE3")
     image("background/bwcjyj.jpg", d)
-    # set 2: forest haze
+    # set 2: forest haze, rows of tree crowns fading into the distance
     d = Doc(W, H)
     sky(d, *FOREST)
-    ridge(d, 300, [(3, 26), (5, 16), (13, 6)], "#B5DDB0")
-    ridge(d, 350, [(2, 20), (6, 14), (17, 5)], "#9BCF98")
-    ridge(d, 410, [(4, 16), (9, 9), (21, 4)], "#86C487")
-    for cx, cy, s in ((160, 110, 44), (500, 70, 52), (740, 150, 36)):
+    for cx, cy, s in ((160, 100, 44), (500, 64, 52), (740, 140, 36)):
         cloud(d, cx, cy, s, color="#FBFFF2", shade="#D5ECC4", opacity=0.8)
+    skyline(d, lambda x: 300 - 30 * math.cos(TAU * 3 * x / W) - 12 * bumps(x, 34), "#BFE3B8")
+    skyline(d, lambda x: 346 - 22 * math.cos(TAU * 2 * x / W) - 14 * bumps(x, 26), "#A5D6A0")
+    skyline(d, lambda x: 396 - 16 * math.cos(TAU * 4 * x / W) - 16 * bumps(x, 20), "#8BC98A")
+    skyline(d, lambda x: 440 - 18 * bumps(x, 14), "#79BE7A")
     for cx, cy, s in ((320, 200, 26), (640, 240, 34)):
         island(d, cx, cy, s, "#66BB6A", "#8D6E63", pale=0.4)
     image("background/slcjyj.jpg", d)
@@ -316,18 +346,22 @@ def front_decor():
         if k == 1:
             pine(d, cx + s * 0.5, cy - s * 0.2, 48, "#2E7D32", snow=True)
         frame(S, "bwcjqjst%d.png" % (k + 1), d)
-    # forest strip: bushes and trunks along the ground, transparent above
+    # forest strip: a few near trees and bushes along the ground, transparent above
     d = Doc(854, 200)
-    g = lambda x: wave_y(x, 122, [(4, 12), (9, 6)])  # noqa: E731  (a ridge shifted into the strip)
-    pts = [(x, g(x)) for x in range(-14, 869, 7)]
-    for x in range(60, 800, 90):
-        d.blob(R(x - 6, 40, 12, 130, 4), "#6D4C41", sw=2.5)
-        d.blob(C(x, 50, 40), "#2E7D32", sw=2.5, outline="#1B5E20")
-        d.blob(C(x - 20, 70, 26), "#388E3C", sw=2.5, outline="#1B5E20")
-    d.path("M-12 212 " + " ".join("L%s %s" % (f2(x), f2(y + 30)) for x, y in pts) + " L866 212 Z", fill="#1B5E20", stroke="#0D3B12", sw=2.5)
-    for x in range(30, 830, 40):
-        y = g(x) + 30
-        d.flat(C(x, y + 4, 14), "#43A047", "#1B5E20", 2)
+    g = lambda x: 172 - 8 * math.cos(TAU * 4 * x / W) - 4 * math.cos(TAU * 9 * x / W)  # noqa: E731
+    for x, h, r in ((150, 120, 34), (440, 104, 30), (700, 128, 36)):
+        base = g(x)
+        d.blob(P("M%s %s L%s %s L%s %s L%s %s Z" % (x - 7, base, x - 4, base - h * 0.7, x + 4, base - h * 0.7, x + 8, base)), "#6D4C41", sw=2.5)
+        d.blob(C(x - r * 0.5, base - h * 0.72, r * 0.75), "#2E7D32", sw=2.5, outline="#1B5E20")
+        d.blob(C(x + r * 0.55, base - h * 0.7, r * 0.7), "#2E7D32", sw=2.5, outline="#1B5E20")
+        d.blob(C(x, base - h * 0.9, r), "#388E3C", sw=2.5, outline="#1B5E20")
+    for x in (60, 260, 330, 560, 610, 800):
+        y = g(x)
+        d.blob(C(x - 10, y - 6, 16), "#388E3C", sw=2.5, outline="#1B5E20")
+        d.blob(C(x + 12, y - 4, 13), "#43A047", sw=2.5, outline="#1B5E20")
+    skyline(d, lambda x: g(x), "#2E7D32", stroke="#1B5E20", bottom=200)
+    for x in range(24, 834, 36):
+        d.flat(poly([(x - 4, g(x) + 2), (x, g(x) - 8), (x + 4, g(x) + 2)]), "#43A047")
     frame(S, "slcjjj.png", d)
     d = Doc(854, 200)
     pts = [(x, wave_y(x, 140, [(3, 14), (7, 6)])) for x in range(-14, 869, 7)]
