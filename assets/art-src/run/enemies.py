@@ -160,7 +160,7 @@ def clown(i):
     d = Doc(110, 120)
     bounce = -5 * abs(math.sin(TAU * t / 2 + 0.3))
     tilt = 6 * math.sin(TAU * t)
-    d.open("translate(0 %s) rotate(%s 55 70)" % (f2(bounce), f2(tilt)))
+    d.open("translate(0 %s) rotate(%s 55 70)" % (f2(bounce + 7), f2(tilt)))
     # balloon-shaped body with buttons, riding a little propeller
     d.blob(smooth([(36, 78), (55, 72), (76, 78), (80, 104), (55, 112), (30, 104)]), "#7E57C2", sw=2.5)
     for y in (86, 98):
@@ -198,7 +198,8 @@ def pumpkin(i):
     glow = 0.55 + 0.45 * math.sin(TAU * t * 2)
     bob = 3 * math.sin(TAU * t)
     d.open("translate(0 %s)" % f2(bob))
-    bat_wing(d, (84, 56), 30, -flap, "#4A148C", flip=1)
+    bat_wing(d, (82, 54), 36, -flap, "#4A148C", flip=1)
+    bat_wing(d, (38, 54), 36, flap, "#6A1B9A", flip=-1)
     d.blob(R(54, 12, 10, 16, 3), "#558B2F", sw=2)
     d.blob(P("M62 18 C74 6 88 10 86 18 C78 22 70 20 62 18 Z"), "#7CB342", sw=2)
     for k, (x, rx) in enumerate(((38, 22), (82, 22), (60, 26))):
@@ -208,7 +209,6 @@ def pumpkin(i):
         d.flat(poly(pts), fire, "#5D2E00", 2)
     d.flat(P("M28 74 L36 80 L42 74 L50 82 L58 74 L66 82 L74 74 L80 78 C70 98 40 98 28 74 Z"), fire, "#5D2E00", 2)
     d.flat(E(54, 70, 30, 26), "#FFEB3B", opacity=0.12 * glow)
-    bat_wing(d, (30, 56), 28, flap, "#6A1B9A", flip=-1)
     d.close()
     frame(S, "nangua%d.png" % i, d)
 
