@@ -119,9 +119,10 @@ def pilot(d, a, t=0.0, lean=0.0, drop=0.0, eyes="open", blink=0.0, mouth="smile"
         d.flat(C(44, 94, 2), BRASS, ink(BRASS), 1)
         d.blob(R(20, 98, 38, 6, 2), "#5D4037", sw=1.5, hl=False)
     elif style == "pigtails":
-        d.blob(E(40, 80, 12, 7), c2, sw=1.8, hl=False)
-        d.flat(R(37, 86, 6, 14, 1), WHITE, ink(coat), 1.5)
-        d.flat(R(33, 90, 14, 6, 1), WHITE, ink(coat), 1.5)
+        d.blob(poly([(24, 72), (40, 86), (56, 72), (50, 69), (40, 78), (30, 69)]), WHITE, sw=1.8, outline=ink(coat), hl=False)
+        d.flat(C(40, 84, 3), "#FFEB3B", ink("#FFEB3B"), 1)
+        d.flat(R(37, 90, 6, 14, 1), WHITE, ink(coat), 1.5)
+        d.flat(R(33, 94, 14, 6, 1), WHITE, ink(coat), 1.5)
     elif style == "spiky":
         d.blob(poly([(26, 72), (40, 84), (54, 72), (50, 70), (40, 78), (30, 70)]), c2, sw=1.5, hl=False)
         d.blob(R(16, 96, 46, 7, 3), "#3E2723", sw=1.5, hl=False)
@@ -148,6 +149,14 @@ def pilot(d, a, t=0.0, lean=0.0, drop=0.0, eyes="open", blink=0.0, mouth="smile"
     elif eyes == "wide":
         d.eye(ex1, ey, 6.2, look=(0.0, -0.1))
         d.eye(ex2, ey - 1, 5.4, look=(0.0, -0.1))
+    if eyes == "open" and blink < 0.5:
+        if style == "spiky":  # Blaze: thick determined brows
+            d.line([(ex1 - 6, ey - 9), (ex1 + 5, ey - 6.5)], "#8C2A0B", 3)
+            d.line([(ex2 - 4, ey - 7.5), (ex2 + 6, ey - 9.5)], "#8C2A0B", 3)
+        elif style == "pigtails":  # Luna: lashes
+            for ex, r in ((ex1, 5.5), (ex2, 4.8)):
+                d.line([(ex + r * 0.7, ey - r * 0.9), (ex + r * 1.3, ey - r * 1.4)], "#3A2A2A", 1.6)
+                d.line([(ex + r * 0.2, ey - r * 1.15), (ex + r * 0.5, ey - r * 1.8)], "#3A2A2A", 1.6)
     _mouth(d, hx + 12, hy + 14, mouth)
 
     # ---- hair and headgear
@@ -172,13 +181,13 @@ def pilot(d, a, t=0.0, lean=0.0, drop=0.0, eyes="open", blink=0.0, mouth="smile"
         d.flat(poly(star_points(hx + 20, hy - 22, 6, 2.6)), "#FFF176", ink("#FFEB3B"), 1.2)
     elif style == "spiky":
         flick = 2 * math.sin(2 * math.pi * t * 2)
-        spikes = [(hx - 26, hy + 2), (hx - 34, hy - 16 + flick), (hx - 18, hy - 18), (hx - 22, hy - 38 - flick),
-                  (hx - 6, hy - 26), (hx - 2, hy - 46 + flick), (hx + 8, hy - 26), (hx + 20, hy - 40 - flick),
+        spikes = [(hx - 26, hy + 2), (hx - 34, hy - 16 + flick), (hx - 18, hy - 18), (hx - 22, hy - 34 - flick),
+                  (hx - 6, hy - 26), (hx - 2, hy - 40 + flick), (hx + 8, hy - 26), (hx + 20, hy - 36 - flick),
                   (hx + 20, hy - 20), (hx + 34, hy - 22 + flick), (hx + 26, hy - 6), (hx + 14, hy - 12),
                   (hx - 2, hy - 10), (hx - 14, hy - 6)]
         d.blob(poly(spikes), hair, sw=2.5, outline="#8C2A0B")
-        d.blob(R(hx - 25, hy - 12, 50, 8, 3), "#43A047", sw=2, hl=False)
-        d.flat(C(hx - 24, hy - 8, 4), "#43A047", ink("#43A047"), 1.5)
+        d.blob(R(hx - 25, hy - 17, 50, 8, 3), "#43A047", sw=2, hl=False)
+        d.flat(C(hx - 24, hy - 13, 4), "#43A047", ink("#43A047"), 1.5)
     else:  # helmet with antenna
         glow = 0.5 + 0.5 * math.sin(2 * math.pi * t)
         ax = hx + 4 + 2 * math.sin(2 * math.pi * t)
@@ -221,7 +230,7 @@ def pilots():
                   mouth="smile" if i % 6 < 5 else "grin")
             frame(sheet, "actor_actor%d_stand%d.png" % (a, i), d)
         d = Doc(FW, FH)
-        pilot(d, a, t=0.3, lean=-12, drop=2, eyes="squeeze", mouth="o", arm=30, wind=2.0)
+        pilot(d, a, t=0.3, lean=-12, drop=2, eyes="squeeze", mouth="o", arm=30, wind=2.0, shift=9)
         for k, (x, y, s) in enumerate([(80, 18, 9), (92, 40, 6), (74, 6, 5)]):
             d.flat(poly(star_points(x, y, s, s * 0.45, 4, rot=k * 20)), "#FFEB3B", "#F57F17", 1.5)
         frame(sheet, "actor_actor%d_hit0.png" % a, d)
