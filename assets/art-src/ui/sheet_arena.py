@@ -11,6 +11,7 @@ from svgkit import (
     BLUE, BRASS, CREDIT, GEM, GOLD, GOLD_DEEP, GREEN, ORANGE, PANEL, PANEL_BORDER, RED, WOOD, button, caption,
     circle, darken, ellipse, f, flat, lighten, line, outline, panel, path, poly, rays, ribbon, rrect, shaded,
     sparkle, star, stroke_path, title_plate,
+    well,
 )
 
 J = "jifenduihuan"
@@ -53,6 +54,8 @@ def lottery_back(doc):
         y = 20 + 70 * (1 - ((x - 427) / 427) ** 2) * 0.5
         flat(doc, poly([(x - 14, y - 2), (x + 14, y - 2), (x, y + 22)]), cols[i % 6], outline(cols[i % 6]), 1.5)
     flat(doc, rrect(0, 430, 854, 50, 0), doc.lin([(0, "#311B92", 0.2), (1, "#311B92", 0.7)]))
+    # a light plate under the brown "my score" line at the bottom right
+    flat(doc, rrect(628, 438, 196, 28, 14), PANEL, PANEL_BORDER, 2)
 
 
 @sheet(J, "jifenduihuanbg.png", 560, 60)
@@ -67,10 +70,14 @@ def exchange_heading(doc):
 
 @sheet(J, "duihuanbg.png", 170, 250)
 def offer_panel(doc):
+    # name (top), picture (middle) and two lines of description are written over it in white
     panel(doc, 4, 4, 162, 240, r=18)
-    flat(doc, rrect(14, 48, 142, 112, 12), doc.rad([(0, "#FFFFFF"), (1, "#E1BEE7")], 0.5, 0.45, 0.7), "#CE93D8", 2)
-    rays(doc, 85, 104, 84, 12, "#FFFFFF", 0.5)
-    flat(doc, rrect(14, 12, 142, 26, 10), lighten(PURPLE, 0.6), opacity=0.6)
+    well(doc, 12, 12, 146, 224, r=14)
+    win = rrect(20, 50, 130, 108, 12)
+    flat(doc, win, doc.rad([(0, "#FFFFFF"), (1, "#E1BEE7")], 0.5, 0.45, 0.7), "#CE93D8", 2)
+    doc.add('<g clip-path="%s">' % doc.clip(win))
+    rays(doc, 85, 104, 80, 12, "#FFFFFF", 0.5)
+    doc.add("</g>")
 
 
 CAP_COLORS = [RED, BLUE, GREEN, GOLD, "#EC407A", ORANGE, PURPLE]
@@ -227,6 +234,7 @@ sheet(N, "acceptPrize3.png", 140, 50)(lambda doc: plain_button(doc, 140, 50, "#9
 @sheet(N, "getrewardbg.png", 310, 180)
 def reward_panel(doc):
     panel(doc, 4, 4, 302, 172, r=20)
+    well(doc, 12, 30, 286, 136, r=14)
     icons.gem(doc, 274, 146, 28)
     icons.coin(doc, 246, 150, 22)
 
@@ -294,12 +302,12 @@ sheet(N, "newjifengduihuan.png", 120, 60)(lambda doc: button(doc, 2, 2, 116, 56,
 
 @sheet(N, "jjcenter.png", 240, 100)
 def entry_card(doc):
+    # reward and score lines are written over it in white, yellow and orange
     flat(doc, rrect(4, 8, 232, 88, 20), "#000000", opacity=0.2)
-    flat(doc, rrect(4, 4, 232, 88, 20), doc.lin([(0, "#FFFFFF"), (1, "#FFE9B8")]), "#8D6E63", 3)
-    # labels run from the left at two heights; the cost plate sits lower right
-    flat(doc, rrect(12, 10, 216, 44, 12), "#FFFFFF", opacity=0.7)
-    flat(doc, rrect(4, 4, 10, 88, 5), RED, opacity=0.8)
-    icons.swords(doc, 40, 72, 26)
+    flat(doc, rrect(4, 4, 232, 88, 20), doc.lin([(0, "#3E4C7A"), (1, "#232B4A")]), "#E0C48A", 3)
+    flat(doc, rrect(10, 9, 220, 8, 4), "#FFFFFF", opacity=0.18)
+    flat(doc, rrect(4, 4, 12, 88, 6), RED, opacity=0.9)
+    icons.swords(doc, 212, 28, 26)
 
 
 def cost_plate(doc, base, draw):
@@ -363,9 +371,10 @@ def null(doc):
 # ================================================================ searchPlayer
 @sheet(S, "searchBg.png", 620, 380)
 def search_back(doc):
+    # the players' names are written in white under their cards
     panel(doc, 4, 4, 612, 372, r=28, fill="#E3F2FD", border="#1565C0")
-    flat(doc, rrect(18, 18, 584, 50, 16), lighten(BLUE, 0.6), opacity=0.6)
-    rays(doc, 310, 200, 300, 16, "#FFFFFF", 0.25)
+    flat(doc, rrect(14, 14, 592, 352, 20), doc.lin([(0, "#1E4B8F"), (1, "#0F2A57")]), "#90CAF9", 2)
+    rays(doc, 310, 200, 300, 16, "#FFFFFF", 0.06)
 
 
 def player_card(doc, base):

@@ -10,6 +10,7 @@ from svgkit import (
     AIRSHIP, BLUE, BRASS, CREDIT, GEM, GOLD, GOLD_DEEP, GREEN, HEAL, ORANGE, PANEL_BORDER, RED, SKY_LOW,
     SKY_TOP, WOOD, button, caption, circle, darken, ellipse, f, flat, lighten, line, outline, panel, path,
     poly, rays, ribbon, rrect, shaded, sparkle, star, stroke_path, title_plate,
+    well,
 )
 
 
@@ -162,6 +163,8 @@ def tips_back(doc):
     flat(doc, rrect(14, 14, 452, 56, 16), lighten(PANEL_BORDER, 0.55), opacity=0.6)
     for x in (26, 454):
         flat(doc, circle(x, 42, 6), BRASS, outline(BRASS), 1.5)
+    # the message (360 x 150, centred) is written in white
+    well(doc, 44, 66, 392, 168, r=16)
 
 
 @sheet("commonResources", "tips_tips.png", 200, 48)
@@ -182,7 +185,7 @@ def tips_ok(doc):
 @sheet("commonResources", "changeRecordBg.png", 500, 360)
 def change_record(doc):
     panel(doc, 4, 14, 490, 340, r=26)
-    flat(doc, rrect(40, 70, 420, 210, 12), "#FFFFFF", "#D7CCC8", 2, opacity=0.8)
+    well(doc, 38, 60, 424, 210, r=14)
     title_plate(doc, 250, 30, 220, 46, "Arena rules")
     icons.swords(doc, 60, 36, 36)
     icons.swords(doc, 440, 36, 36)

@@ -10,7 +10,7 @@ from sheet_common import far_islands, item_icon, selection_button, sky
 from svgkit import (
     star_points, BLUE, BRASS, CREDIT, GEM, GOLD, GOLD_DEEP, GREEN, ORANGE, PANEL, PANEL_BORDER, RED, WOOD, button, caption,
     circle, darken, ellipse, f, flat, lighten, line, outline, panel, path, poly, rays, rrect, shaded, sparkle,
-    star, stroke_path, title_plate,
+    star, stroke_path, title_plate, well, WELL_TOP, WELL_LOW,
 )
 
 H = "mainLayerResources"
@@ -323,8 +323,11 @@ def actor_locked(doc):
 def store_card(doc):
     # icon window on top, the amount below it, the price plate near the bottom
     panel(doc, 5, 5, 220, 288, r=20)
-    flat(doc, rrect(16, 16, 198, 140, 14), doc.rad([(0, "#FFFDE7"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2)
+    win = rrect(16, 16, 198, 140, 14)
+    flat(doc, win, doc.rad([(0, "#FFFDE7"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2)
+    doc.add('<g clip-path="%s">' % doc.clip(win))
     rays(doc, 115, 90, 110, 14, "#FFFFFF", 0.45, rot=5)
+    doc.add("</g>")
     flat(doc, rrect(24, 230, 182, 44, 16), "#EFEBE9", "#D7CCC8", 2)
 
 
@@ -450,10 +453,14 @@ def levelup_back(doc):
     # areas follow the screen's layout: portrait on the left, name and the two stat bars
     # in the middle, the next values on the right, skill and level-up button along the bottom
     panel(doc, 6, 6, 634, 380, r=28)
-    flat(doc, rrect(18, 58, 170, 236, 18), doc.rad([(0, "#FFFFFF"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2.5)
+    niche = rrect(18, 58, 170, 236, 18)
+    flat(doc, niche, doc.rad([(0, "#FFFFFF"), (1, "#FFE0B2")], 0.5, 0.4, 0.7), "#D7B899", 2.5)
+    doc.add('<g clip-path="%s">' % doc.clip(niche))
     rays(doc, 103, 176, 130, 12, "#FFFFFF", 0.5)
+    doc.add("</g>")
     flat(doc, rrect(200, 68, 250, 36, 14), "#FFFFFF", "#D7CCC8", 2, opacity=0.8)
-    flat(doc, rrect(200, 114, 250, 150, 16), "#FFFFFF", "#D7CCC8", 2, opacity=0.6)
+    # the current values are written in white, their captions in grey: a mid-tone band
+    flat(doc, rrect(200, 114, 250, 150, 16), doc.lin([(0, "#90A4AE"), (1, "#78909C")]), "#546E7A", 2)
     flat(doc, rrect(462, 114, 166, 150, 16), "#E8F5E9", "#A5D6A7", 2)
     icons.wrench_up(doc, 476, 128, 18)
     flat(doc, rrect(18, 302, 610, 72, 18), "#EFE3C8", "#D7B899", 2)
@@ -526,6 +533,8 @@ def buy_tips(doc):
 def shop_row(doc):
     flat(doc, rrect(3, 5, 322, 80, 14), "#000000", opacity=0.12)
     flat(doc, rrect(3, 3, 322, 80, 14), doc.lin([(0, "#FFFFFF"), (1, "#FFF3D6")]), "#BCAAA4", 2.5)
+    # the price is written in white on the upper band, the description in dark ink below
+    flat(doc, rrect(96, 10, 150, 38, 12), doc.lin([(0, WELL_TOP), (1, WELL_LOW)]), "#8D6E63", 1.5)
     flat(doc, rrect(10, 10, 76, 66, 12), "#F5E6C8", "#D7B899", 1.5)
 
 

@@ -8,6 +8,7 @@ from svgkit import (
     BLUE, BRASS, CREDIT, GOLD, GOLD_DEEP, GREEN, ORANGE, PANEL, PANEL_BORDER, RED, button, caption, circle,
     darken, ellipse, f, flat, lighten, line, outline, panel, path, poly, rays, rrect, shaded, sparkle, star,
     title_plate,
+    well,
 )
 
 E = "everyDayLogin"
@@ -23,7 +24,7 @@ def word(doc, w, h, text, edge=CAP_EDGE, size=None):
 def setting_back(doc):
     panel(doc, 6, 6, 708, 426, r=30)
     flat(doc, rrect(20, 20, 680, 66, 20), lighten(PANEL_BORDER, 0.5), opacity=0.7)
-    flat(doc, rrect(26, 96, 668, 318, 18), "#FFFFFF", "#D7CCC8", 2, opacity=0.6)
+    well(doc, 26, 96, 668, 318, r=18)
     for x, y in ((26, 420), (694, 420)):
         flat(doc, circle(x, y, 6), BRASS, outline(BRASS), 1.5)
 
@@ -81,6 +82,7 @@ def half_panel(doc):
          4)
     flat(doc, rrect(14, 16, 260, 388, 22), "none", lighten(PANEL_BORDER, 0.45), 2)
     flat(doc, rrect(14, 20, 260, 56, 16), lighten(PANEL_BORDER, 0.5), opacity=0.6)
+    well(doc, 22, 90, 260, 300, r=16)
     doc.add("</g>")
     flat(doc, circle(24, 400, 6), BRASS, outline(BRASS), 1.5)
 
@@ -128,11 +130,17 @@ def exchange_btn(doc):
 
 
 # ---------------------------------------------------------------- mail and notices
-@sheet(E, "mail_back.png", 820, 430)
+@sheet(E, "mail_back.png", 820, 80)
 def mail_back(doc):
-    panel(doc, 6, 4, 808, 420, r=30)
-    flat(doc, rrect(20, 60, 780, 350, 16), "#EFE3C8", "#D7B899", 2)
-    flat(doc, rrect(20, 16, 780, 36, 14), lighten(PANEL_BORDER, 0.5), opacity=0.6)
+    # the mail screen hangs this from the window's top edge and puts its title 15 points above
+    # its middle, the list fills the window below it: so it is a header bar, not a full panel
+    flat(doc, path("M0 0L820 0L820 50Q820 74 796 74L24 74Q0 74 0 50Z"), "#000000", opacity=0.2)
+    d = "M2 0L818 0L818 46Q818 70 794 70L26 70Q2 70 2 46Z"
+    flat(doc, path(d), doc.lin([(0, "#8D5524"), (1, "#5D3A1A")]), "#3E2410", 3)
+    flat(doc, path("M14 0L806 0L806 40Q806 58 788 58L32 58Q14 58 14 40Z"), "none", "#C68642", 2)
+    for x in (40, 780):
+        flat(doc, circle(x, 30, 6), BRASS, outline(BRASS), 1.5)
+    icons.envelope(doc, 730, 32, 44, 30)
 
 
 @sheet(E, "mail_tips.png", 160, 44)
@@ -149,8 +157,11 @@ def mail_back_btn(doc):
 @sheet(E, "mail_cellback.png", 740, 94)
 def mail_row(doc):
     flat(doc, rrect(3, 5, 734, 86, 16), "#000000", opacity=0.12)
-    flat(doc, rrect(3, 3, 734, 84, 16), doc.lin([(0, "#FFFFFF"), (1, "#FFF3D6")]), "#BCAAA4", 2.5)
-    line(doc, 96, 14, 96, 76, "#E0D3BE", 2)
+    # title and text are written in white over the row
+    flat(doc, rrect(3, 3, 734, 84, 16), doc.lin([(0, "#3E4C7A"), (1, "#27305A")]), "#C9B28F", 2.5)
+    flat(doc, rrect(8, 7, 724, 6, 3), "#FFFFFF", opacity=0.15)
+    flat(doc, rrect(8, 10, 80, 70, 12), "#FFF8E1", opacity=0.9)
+    line(doc, 96, 14, 96, 76, "#5C6BA0", 2)
 
 
 @sheet(E, "mail_mailicon.png", 70, 60)
@@ -163,9 +174,12 @@ def notice_board(doc):
     # a cork board in a wooden frame, pinned paper
     flat(doc, rrect(6, 8, 588, 388, 24), "#000000", opacity=0.2)
     shaded(doc, rrect(4, 4, 588, 388, 24), "#8D5524", sw=3, shade=(4, 4))
-    flat(doc, rrect(22, 22, 552, 352, 12), "#D7A86E", "#6D4C2F", 2)
-    flat(doc, rrect(44, 64, 512, 250, 6), "#FFFDF5", "#CDBFA6", 2)
-    for x, y in ((60, 78), (540, 78), (60, 300), (540, 300)):
+    # a chalkboard: the notice is written in white, its title in green and its date in red
+    flat(doc, rrect(22, 22, 552, 352, 12), doc.lin([(0, "#2F4A44"), (1, "#1F332F")]), "#3E2410", 2)
+    for i in range(5):
+        flat(doc, ellipse(120 + i * 95, 200 + (i % 2) * 60, 60, 14), "#FFFFFF", opacity=0.03)
+    flat(doc, rrect(40, 356, 90, 8, 3), "#ECEFF1", "#90A4AE", 1)
+    for x, y in ((120, 40), (480, 40)):
         shaded(doc, circle(x, y, 7), RED, sw=1.5, shade=(1.5, 1.5))
 
 
@@ -183,7 +197,7 @@ sheet(E, "gonggaosurebtn.png", 120, 48)(lambda doc: button(doc, 2, 2, 116, 44, G
 @sheet(E, "taskBack.png", 620, 400)
 def task_back(doc):
     panel(doc, 6, 6, 608, 388, r=28)
-    flat(doc, rrect(24, 70, 572, 270, 14), "#FFFFFF", "#D7CCC8", 2, opacity=0.6)
+    well(doc, 24, 66, 572, 274, r=14)
     title_plate(doc, 310, 36, 200, 44, "Tasks", base=BLUE)
     icons.clipboard(doc, 566, 36, 40)
 
@@ -194,11 +208,12 @@ sheet(E, "taskprogress.png", 90, 28)(lambda doc: word(doc, 90, 28, "Progress", s
 sheet(E, "taskzt.png", 90, 28)(lambda doc: word(doc, 90, 28, "Status"))
 
 
-@sheet(E, "splitLine.png", 440, 4)
+@sheet(E, "splitLine.png", 360, 4)
 def split_line(doc):
-    flat(doc, rrect(0, 0, 440, 4, 2), doc.lin([(0, "#BCAAA4", 0), (0.15, "#8D6E63"), (0.85, "#8D6E63"),
+    # centred at x 300 on a panel whose left edge is at 117: 360 keeps it inside
+    flat(doc, rrect(0, 0, 360, 4, 2), doc.lin([(0, "#BCAAA4", 0), (0.15, "#8D6E63"), (0.85, "#8D6E63"),
                                              (1, "#BCAAA4", 0)], 0, 0, 1, 0))
-    flat(doc, rrect(30, 0, 380, 1.2, 0.6), "#FFFFFF", opacity=0.6)
+    flat(doc, rrect(24, 0, 312, 1.2, 0.6), "#FFFFFF", opacity=0.6)
 
 
 @sheet(E, "progressBg.png", 300, 22)

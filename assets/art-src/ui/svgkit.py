@@ -362,3 +362,15 @@ def rays(doc, cx, cy, r, n, color, opacity=0.5, rot=0, width=0.5):
             f(cx), f(cy), f(cx + r * math.cos(a0)), f(cy + r * math.sin(a0)),
             f(cx + r * math.cos(a1)), f(cy + r * math.sin(a1))))
     doc.add(path("".join(out)).svg(fill=color, opacity=opacity))
+
+
+WELL_TOP = "#34406A"
+WELL_LOW = "#232B4A"
+
+
+def well(doc, x, y, w, h, r=14, opacity=0.92):
+    """Dark inset where the game writes labels in its default white: the cream
+    panel keeps its frame, the words get contrast."""
+    flat(doc, rrect(x, y, w, h, r), doc.lin([(0, WELL_TOP), (1, WELL_LOW)]), "#8D6E63", 2, opacity=opacity)
+    flat(doc, rrect(x + 3, y + 3, w - 6, 4, 2), "#000000", opacity=0.25)
+    flat(doc, rrect(x + 2, y + 2, w - 4, h - 4, max(2, r - 2)), "none", "#FFFFFF", 1, opacity=0.12)
