@@ -346,13 +346,16 @@ sheet(N, "challengeBtn.png", 80, 40)(lambda doc: button(doc, 2, 2, 76, 36, RED, 
 
 
 def rank_row(doc, mine):
-    base = "#FFE082" if mine else "#FFFFFF"
-    flat(doc, rrect(3, 5, 434, 66, 14), "#000000", opacity=0.12)
-    flat(doc, rrect(3, 3, 434, 66, 14), doc.lin([(0, lighten(base, 0.3)), (1, darken(base, 0.06))]),
-         GOLD_DEEP if mine else "#BCAAA4", 2.5)
-    flat(doc, circle(45, 36, 26), darken(base, 0.1), opacity=0.6)
+    # name in light orange and white record digits are written over it: a dark row,
+    # the player's own one in warm tones with a gold rim
+    top, low, rim = ("#7A4A1E", "#4E2C0E", GOLD) if mine else ("#3E4C7A", "#232B4A", "#9FA8DA")
+    flat(doc, rrect(3, 5, 434, 66, 14), "#000000", opacity=0.2)
+    flat(doc, rrect(3, 3, 434, 66, 14), doc.lin([(0, top), (1, low)]), rim, 2.5)
+    flat(doc, rrect(8, 7, 424, 6, 3), "#FFFFFF", opacity=0.15)
+    flat(doc, circle(45, 38, 26), "#000000", opacity=0.25)
+    flat(doc, rrect(196, 10, 230, 56, 12), "#FFFFFF", opacity=0.08)
     if mine:
-        flat(doc, star(420, 18, 8), GOLD, outline(GOLD_DEEP), 1.5)
+        flat(doc, star(424, 16, 7), GOLD, outline(GOLD_DEEP), 1.5)
 
 
 sheet(N, "newmypaimingbg.png", 440, 75)(lambda doc: rank_row(doc, True))
