@@ -220,10 +220,11 @@ def tips_strip(doc):
 
 @sheet(N, "newjishibg.png", 180, 60)
 def countdown_box(doc):
+    # "Next reward in" and the countdown are written across it: plain dark glass
     flat(doc, rrect(3, 4, 174, 52, 18), doc.lin([(0, "#1E3F7A"), (1, "#102A56")]), "#7FA7E0", 2.5)
-    flat(doc, circle(28, 30, 16), "#FFFFFF", "#37474F", 2)
-    line(doc, 28, 30, 28, 20, "#37474F", 2)
-    line(doc, 28, 30, 35, 33, "#37474F", 2)
+    flat(doc, rrect(12, 8, 110, 7, 3.5), "#FFFFFF", opacity=0.2)
+    for x in (12, 168):
+        flat(doc, circle(x, 30, 3.5), BRASS, outline(BRASS), 1)
 
 
 # the caption "Claim" is written over these by the game

@@ -58,7 +58,9 @@ def close(doc):
 
 @sheet(E, "voicebg.png", 300, 20)
 def voice_track(doc):
-    flat(doc, rrect(1, 3, 298, 14, 7), doc.lin([(0, "#4E342E"), (1, "#795548")]), "#3E2723", 1.5)
+    # sits on the settings panel's dark well: a light groove reads there
+    flat(doc, rrect(1, 3, 298, 14, 7), doc.lin([(0, "#90A4AE"), (1, "#CFD8DC")]), "#ECEFF1", 1.5)
+    flat(doc, rrect(4, 5, 292, 3, 1.5), "#000000", opacity=0.2)
 
 
 @sheet(E, "voicebgup.png", 300, 20)
@@ -218,7 +220,8 @@ def split_line(doc):
 
 @sheet(E, "progressBg.png", 300, 22)
 def progress_bg(doc):
-    flat(doc, rrect(1, 1, 298, 20, 10), doc.lin([(0, "#3E2723"), (1, "#5D4037")]), "#2B1B17", 1.5)
+    flat(doc, rrect(1, 1, 298, 20, 10), doc.lin([(0, "#78909C"), (1, "#B0BEC5")]), "#ECEFF1", 1.5)
+    flat(doc, rrect(4, 3, 292, 4, 2), "#000000", opacity=0.2)
 
 
 @sheet(E, "progress.png", 296, 18)
