@@ -119,8 +119,8 @@ TEST(Plist, LoadsFilesThroughTheResourceRoots) {
     setLogCapture(nullptr);
     EXPECT_NE(captured.find("missing.plist"), std::string::npos);
 
-    files->setResourceRoot(saved.empty() ? std::string(".") : saved.front());
-    for (size_t i = 1; i < saved.size(); ++i) {
+    files->setResourceRoot("");
+    for (size_t i = 0; i < saved.size(); ++i) {
         files->addSearchPath(saved[i]);
     }
     fs::remove_all(dir);

@@ -36,6 +36,10 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
     virtual void preloadEffect(const std::string& fullPath) = 0;
+    /// Frees a preloaded effect.
+    virtual void unloadEffect(const std::string& fullPath) { (void)fullPath; }
+    /// True once non-looping music has played to its end.
+    virtual bool isMusicFinished() const { return false; }
     virtual void shutdown() = 0;
 };
 
@@ -45,7 +49,10 @@ public:
     /// Ends audio and deletes the instance.
     static void end();
     /// Picks the back end: "sdl" (falls back to null when no device opens), "null", "record".
+    /// Takes effect at once when the instance exists (the old back end is shut down).
     static void setBackendKind(const std::string& kind);
+    /// The kind in use: "sdl", "null" or "record".
+    const std::string& getBackendKind() const { return m_kind; }
 
     void preloadBackgroundMusic(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = true);
@@ -75,7 +82,10 @@ public:
 private:
     AudioEngine();
     ~AudioEngine();
+    void openBackend();
+    void record(AudioEvent::Kind kind, const std::string& file = "", float value = 0);
     std::unique_ptr<AudioBackend> m_backend;
+    std::string m_kind;
     std::vector<AudioEvent> m_events;
     std::string m_music;
     bool m_musicPlaying = false, m_musicPaused = false;

@@ -9,7 +9,7 @@ namespace kite {
 class FileUtils {
 public:
     static FileUtils* getInstance();
-    /// Replaces the resource roots with one folder.
+    /// Replaces the resource roots with one folder ("" leaves none).
     void setResourceRoot(const std::string& dir);
     void addSearchPath(const std::string& dir);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
@@ -26,6 +26,9 @@ public:
     void setWritablePath(const std::string& dir);
     /// Writes a whole file atomically (temporary file + rename). Returns false on failure.
     static bool writeFileAtomically(const std::string& path, const std::string& contents);
+    /// As above; with `sync` false the data is not forced to disk before the rename.
+    static bool writeFileAtomically(const std::string& path, const std::string& contents,
+                                    bool sync);
 
 private:
     std::vector<std::string> m_searchPaths;

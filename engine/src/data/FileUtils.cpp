@@ -42,6 +42,9 @@ void FileUtils::setResourceRoot(const std::string& dir) {
 }
 
 void FileUtils::addSearchPath(const std::string& dir) {
+    if (dir.empty()) {
+        return;
+    }
     std::string path = withSlash(dir);
     for (const auto& existing : m_searchPaths) {
         if (existing == path) {
@@ -139,6 +142,11 @@ void FileUtils::setWritablePath(const std::string& dir) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents) {
+    return writeFileAtomically(path, contents, true);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,
+                                    bool sync) {
     std::string temp = path + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
@@ -148,7 +156,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
     ok = std::fflush(f) == 0 && ok;
     // The data must be on disk before the rename makes it the real file.
-    ok = fsync(fileno(f)) == 0 && ok;
+    ok = (!sync || fsync(fileno(f)) == 0) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
         KITE_ERROR("writing \"%s\" failed", temp.c_str());
