@@ -86,7 +86,7 @@ def robot_face(name, openness, anger):
     glow_eye(d, 40, 36, 12, color=mix(GLOW, DANGER, anger), anger=anger, left=True)
     glow_eye(d, 88, 36, 12, color=mix(GLOW, DANGER, anger), anger=anger, left=False)
     # mouth: a grille that opens downwards to launch a missile
-    h = 8 + 36 * openness
+    h = 8 + 30 * openness
     d.flat(R(22, 60, 86, h + 6, 8), "#263238", "#102027", 2.5)
     if openness > 0.15:
         d.flat(E(65, 62 + h / 2 + 3, 36 * openness + 4, h / 2), DANGER, opacity=0.35 + 0.5 * openness)
@@ -279,8 +279,8 @@ def shark_parts():
         d = Doc(60, 50)
         for k in range(4):
             p = (t + k / 4.0) % 1.0
-            r = 6 + 12 * p
-            d.flat(C(8 + 44 * p, 26 - 10 * p + 4 * math.sin(TAU * (p + k / 4)), r), mix("#ECEFF1", "#78909C", p), "#607D8B", 1.5,
+            r = 5 + 10 * p
+            d.flat(C(10 + 32 * p, 28 - 8 * p + 3 * math.sin(TAU * (p + k / 4)), r), mix("#ECEFF1", "#78909C", p), "#607D8B", 1.5,
                    opacity=1 - 0.7 * p)
         frame(SH, "smoke%d.png" % i, d)
     d = Doc(110, 36)
