@@ -63,8 +63,11 @@ protected:
 };
 
 TEST_F(Pipeline, AFreshBuildIsByteForByteTheSame) {
+    // Bring the copied folder up to date incrementally (the sources may have moved on since
+    // the build), then build from nothing: both must agree to the byte.
+    ASSERT_EQ(runCached(), 0) << log;
     const fs::path fresh = root / "fresh";
-    ASSERT_EQ(run("", fresh), 0) << log;
+    ASSERT_EQ(run("--jobs 3", fresh), 0) << log;
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(fresh)) {
         if (!entry.is_regular_file()) {
@@ -72,12 +75,14 @@ TEST_F(Pipeline, AFreshBuildIsByteForByteTheSame) {
         }
         const fs::path relative = fs::relative(entry.path(), fresh);
         ++files;
-        EXPECT_TRUE(slurp(entry.path()) == slurp(resDir() / relative)) << relative << " differs";
+        EXPECT_TRUE(slurp(entry.path()) == slurp(root / "res" / relative))
+            << relative << " differs";
     }
     EXPECT_GT(files, 100);
 }
 
 TEST_F(Pipeline, OnlyWhatChangedIsRebuilt) {
+    ASSERT_EQ(runCached(), 0) << log;  // catches up with sources newer than the build
     ASSERT_EQ(runCached(), 0) << log;
     EXPECT_NE(log.find(" 0 of "), std::string::npos) << log;
 
@@ -94,6 +99,13 @@ TEST_F(Pipeline, OnlyWhatChangedIsRebuilt) {
     fs::remove(root / "res" / "special.tmx");
     ASSERT_EQ(runCached(), 0) << log;
     EXPECT_TRUE(fs::exists(root / "res" / "special.tmx"));
+}
+
+TEST_F(Pipeline, TheCommittedArtIsComplete) {
+    if (!SKY_RESOURCES_STRICT) {
+        GTEST_SKIP() << "strict resource checks are off";
+    }
+    EXPECT_EQ(runCached("--strict"), 0) << log;
 }
 
 TEST_F(Pipeline, MissingArtIsAWarningExceptUnderStrict) {

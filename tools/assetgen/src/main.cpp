@@ -21,6 +21,18 @@
 #include "Hasher.h"
 #include "Pipeline.h"
 
+// Font and SVG libraries keep caches for the life of the process; LeakSanitizer builds would
+// otherwise fail the resource step on them. Our own allocations stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango\n"
+           "leak:libharfbuzz.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:librsvg-2.so\n";
+}
+
 namespace {
 
 void usage() {
