@@ -319,14 +319,21 @@ def bullets():
                             f2(w * 0.2), f2(cy + 1), f2(w * 0.45), f2(cy + hr * 0.9), f2(hxp), f2(cy + hr))), mid, opacity=0.85)
                 d.flat(C(hxp, cy, hr), mid, edge, 1.5)
                 d.flat(C(hxp + hr * 0.15, cy - hr * 0.1, hr * 0.6), core)
-            elif a == 1:  # glowing heart-tipped capsule
-                d.flat(R(1, cy - h * 0.3, w - 2, h * 0.6, h * 0.3), mid, edge, 1.5, opacity=0.9)
-                d.flat(R(3, cy - h * 0.14, w - 6, h * 0.28, h * 0.14), core)
-                r = h * 0.36
-                hx = w - r * 1.3
+            elif a == 1:  # a pink teardrop of light carrying a white heart
+                r = h * 0.44
+                hx = w - r - 1
+                d.flat(E(w / 2, cy, w / 2, h / 2), mid, opacity=0.35)
                 d.flat(P("M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z"
-                         % (f2(hx + r), f2(cy), f2(hx), f2(cy - r * 1.4), f2(hx - r * 1.3), f2(cy - r * 0.2), f2(hx - r * 0.4), f2(cy),
-                            f2(hx - r * 1.3), f2(cy + r * 0.2), f2(hx), f2(cy + r * 1.4), f2(hx + r), f2(cy))), core, edge, 1.2)
+                         % (f2(hx), f2(cy - r), f2(w * 0.5), f2(cy - r * 0.8), f2(w * 0.2), f2(cy - 1), f2(1), f2(cy),
+                            f2(w * 0.2), f2(cy + 1), f2(w * 0.5), f2(cy + r * 0.8), f2(hx), f2(cy + r))), mid, edge, 1.2)
+                d.flat(C(hx, cy, r), mid, edge, 1.0)
+                s_ = r * 0.66
+                x0, y0 = hx, cy - s_ * 0.1
+                d.flat(P("M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z"
+                         % (f2(x0), f2(y0 + s_ * 0.9), f2(x0 - s_ * 0.7), f2(y0 + s_ * 0.4), f2(x0 - s_), f2(y0), f2(x0 - s_ * 0.9), f2(y0 - s_ * 0.45),
+                            f2(x0 - s_ * 0.75), f2(y0 - s_ * 0.95), f2(x0 - s_ * 0.1), f2(y0 - s_ * 0.85), f2(x0), f2(y0 - s_ * 0.4),
+                            f2(x0 + s_ * 0.1), f2(y0 - s_ * 0.85), f2(x0 + s_ * 0.75), f2(y0 - s_ * 0.95), f2(x0 + s_ * 0.9), f2(y0 - s_ * 0.45),
+                            f2(x0 + s_), f2(y0), f2(x0 + s_ * 0.7), f2(y0 + s_ * 0.4), f2(x0), f2(y0 + s_ * 0.9))), core)
             elif a == 2:  # finned shell
                 body = P("M2 %s L%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s L2 %s Z"
                          % (f2(cy - h * 0.3), f2(w * 0.65), f2(cy - h * 0.3), f2(w * 0.85), f2(cy - h * 0.3), f2(w - 1), f2(cy - h * 0.1),
