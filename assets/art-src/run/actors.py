@@ -237,18 +237,18 @@ def pilots():
         for n in range(5):
             p = n / 4.0
             d = Doc(FW, FH)
-            lean = -8 - 64 * p * p
+            lean = -8 - 56 * p * p
             eyes = "wide" if n == 0 else "spiral"
             mouth = "o" if n == 0 else "wobble"
             d.open(opacity=1.0 - 0.35 * max(0, p - 0.5) * 2)
             pilot(d, a, t=n * 0.2, lean=lean, drop=2 * p, eyes=eyes, mouth=mouth, arm=60 * p, wind=0.6,
-                  shift=58 * p, scale=1 - 0.2 * p)
+                  shift=50 * p, scale=1 - 0.18 * p)
             d.close()
             if n > 0:
                 _stars(d, 36 + 10 * p, 22 + 56 * p * p, 3, 16, p * 0.9)
             if n >= 2:
-                for k in range(n):  # puffs of smoke rising from the fall
-                    d.flat(C(14 + 22 * k, 130 - 8 * k - 10 * p, 5 + 2 * k), "#B0BEC5", "#78909C", 1.5, opacity=0.8)
+                for k in range(n - 1):  # puffs of dust where the pilot lands
+                    d.flat(C(60 + 16 * k, 132 - 3 * k - 4 * p, 3 + 1.5 * k), "#CFD8DC", "#90A4AE", 1.2, opacity=0.85)
             frame(sheet, "actor_actor%d_difeat%d.png" % (a, n), d)
 
 
