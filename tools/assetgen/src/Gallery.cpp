@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -53,6 +54,39 @@ constexpr std::string_view kSheetOrder[] = {
     "newjjc.plist",
     "searchPlayer.plist",
 };
+
+// "stand2" before "stand10": numbered frames in the order they animate.
+bool naturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+            std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ei = i;
+            size_t ej = j;
+            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) {
+                ++ei;
+            }
+            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) {
+                ++ej;
+            }
+            const long na = std::stol(a.substr(i, ei - i));
+            const long nb = std::stol(b.substr(j, ej - j));
+            if (na != nb) {
+                return na < nb;
+            }
+            i = ei;
+            j = ej;
+        } else {
+            if (a[i] != b[j]) {
+                return a[i] < b[j];
+            }
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
 
 Raster thumbnailOf(cairo_surface_t* source, double x, double y, double w, double h) {
     const double scale = std::min({1.0, kThumbHeight / h, kThumbMaxWidth / w});
@@ -114,6 +148,8 @@ void Gallery::addSheet(const fs::path& plistPath) {
         section.items.push_back(
             {name, sizeText(r[2], r[3]), thumbnailOf(texture.surface(), r[0], r[1], r[2], r[3])});
     }
+    std::sort(section.items.begin(), section.items.end(),
+              [](const Item& a, const Item& b) { return naturalLess(a.name, b.name); });
     m_sections.push_back(std::move(section));
 }
 
