@@ -1,0 +1,204 @@
+#include "kite/Window.h"
+
+#include <SDL.h>
+
+#include "kite/Director.h"
+#include "kite/Log.h"
+#include "kite/TextureCache.h"
+#include "kite/TouchDispatcher.h"
+
+namespace kite {
+
+namespace {
+// After a stall (debugger, dragging the window) the game does not race to catch up.
+constexpr int kMaxStepsPerCall = 5;
+constexpr int kMouseTouchId = 0;
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const Options& options) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        KITE_ERROR("cannot start SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    w->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!w->m_window) {
+        KITE_ERROR("cannot open a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    w->m_renderer = SdlRenderer::createForWindow(w->m_window);
+    if (!w->m_renderer)
+        return nullptr;
+    Director* director = Director::getInstance();
+    w->m_renderer->setDesignSize(director->getWinSize());
+    director->setRenderer(w->m_renderer.get());
+    if (options.fullscreen)
+        w->setFullscreen(true);
+    w->updateFrameSize();
+    w->m_closeHandler = [] { Director::getInstance()->end(); };
+    return w;
+}
+
+Window::~Window() {
+    if (Director::getInstance()->getRenderer() == m_renderer.get())
+        Director::getInstance()->setRenderer(nullptr);
+    m_renderer.reset();
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+}
+
+void Window::setBackgroundHandler(std::function<void(bool)> handler) {
+    m_backgroundHandler = std::move(handler);
+}
+
+void Window::setCloseHandler(std::function<void()> handler) {
+    m_closeHandler = std::move(handler);
+}
+
+void Window::setEventHook(std::function<bool(const SDL_Event&)> hook) {
+    m_eventHook = std::move(hook);
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        KITE_WARN("cannot switch full screen: %s", SDL_GetError());
+        return;
+    }
+    m_fullscreen = on;
+    updateFrameSize();
+}
+
+void Window::updateFrameSize() {
+    // Touches arrive in window coordinates; the director stretches them onto the design.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (w > 0 && h > 0)
+        Director::getInstance()->setFrameSize(float(w), float(h));
+}
+
+void Window::setBackground(bool background) {
+    if (background == m_background)
+        return;
+    m_background = background;
+    if (m_backgroundHandler)
+        m_backgroundHandler(background);
+}
+
+void Window::handleEvent(const SDL_Event& e) {
+    if (m_eventHook && m_eventHook(e))
+        return;
+    Director* director = Director::getInstance();
+    switch (e.type) {
+        case SDL_QUIT:
+            m_closed = true;
+            if (m_closeHandler)
+                m_closeHandler();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setBackground(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    setBackground(false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    m_closed = true;
+                    if (m_closeHandler)
+                        m_closeHandler();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The device dropped its textures: upload them again on the next draw.
+            m_renderer->invalidateTextures();
+            TextureCache::getInstance()->reloadAllTextures();
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat)
+                break;
+            if (e.key.keysym.sym == SDLK_F11)
+                setFullscreen(!m_fullscreen);
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                e.key.keysym.sym == SDLK_AC_BACK)
+                director->handleBackKey();
+            if (e.key.keysym.sym == SDLK_MENU)
+                director->handleMenuKey();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            m_mouseDown = true;
+            director->handleTouch(int(TouchPhase::Began), kMouseTouchId, float(e.button.x),
+                                  float(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (!m_mouseDown || e.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            director->handleTouch(int(TouchPhase::Moved), kMouseTouchId, float(e.motion.x),
+                                  float(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
+                break;
+            m_mouseDown = false;
+            director->handleTouch(int(TouchPhase::Ended), kMouseTouchId, float(e.button.x),
+                                  float(e.button.y));
+            break;
+        default:
+            break;
+    }
+}
+
+bool Window::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
+    return !m_closed;
+}
+
+void Window::stepRealTime() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (m_lastCounter == 0)
+        m_lastCounter = now;
+    m_accumulated += double(now - m_lastCounter) / double(SDL_GetPerformanceFrequency());
+    m_lastCounter = now;
+    Director* director = Director::getInstance();
+    const double step = director->getAnimationInterval();
+    int steps = int(m_accumulated / step);
+    if (steps > kMaxStepsPerCall) {
+        steps = kMaxStepsPerCall;
+        m_accumulated = steps * step;
+    }
+    // Only the last step of a catch-up is drawn: nobody sees the others.
+    for (int i = 0; i < steps && !director->hasEnded(); ++i) {
+        director->mainLoop(i == steps - 1);
+        m_accumulated -= step;
+    }
+}
+
+void Window::run() {
+    Director* director = Director::getInstance();
+    while (pollEvents() && !director->hasEnded()) {
+        stepRealTime();
+        // Sleep off the rest of the step instead of spinning a core.
+        const double left = director->getAnimationInterval() - m_accumulated;
+        if (left > 0.002)
+            SDL_Delay(Uint32(left * 1000) - 1);
+    }
+    // One more step lets the director release its scenes after end().
+    if (director->hasEnded())
+        director->mainLoop();
+}
+
+}  // namespace kite
