@@ -25,8 +25,9 @@ def button(d, x, y, w, h, color, label=None, size=None, r=None):
 
 def word(name, w, h, text, fill=WHITE, stroke="#5D4037", size=None):
     d = Doc(w, h)
-    sz = size or fit(text, w - 4, h * 0.78, 3)
-    d.caption(text, w / 2, h / 2, sz, fill=fill, stroke=stroke, sw=min(3, max(1.5, sz / 9)))
+    sw = min(3.0, max(1.2, h * 0.78 / 9))
+    sz = size or fit(text, w - 2, h * 0.78, sw)
+    d.caption(text, w / 2, h / 2, sz, fill=fill, stroke=stroke, sw=min(sw, max(1.2, sz / 9)))
     frame(S, name, d)
 
 
@@ -185,10 +186,14 @@ def skill_backs():
         elif draw == "shield":
             d.flat(P("M20 6 L32 10 C32 22 27 30 20 34 C13 30 8 22 8 10 Z"), WHITE, ink(col), 1.5)
             d.flat(poly(star_points(20, 19, 6, 2.6)), "#FFD600")
-        else:
+        else:  # a rocket climbing to the upper right
             d.open("rotate(-45 20 20)")
-            d.flat(P("M8 16 L26 16 C31 16 34 18 36 20 C34 22 31 24 26 24 L8 24 Z"), WHITE, ink(col), 1.5)
-            d.flat(poly([(8, 17), (2, 20), (8, 23)]), "#FFD600")
+            d.flat(poly([(4, 20), (10, 15), (10, 25)]), "#FFD600", "#F57F17", 1)
+            d.flat(poly([(11, 14), (8, 9), (16, 15)]), "#E53935", ink("#E53935"), 1.2)
+            d.flat(poly([(11, 26), (8, 31), (16, 25)]), "#E53935", ink("#E53935"), 1.2)
+            d.flat(P("M10 15 L27 15 C32 15 35 18 37 20 C35 22 32 25 27 25 L10 25 Z"), WHITE, "#37474F", 1.5)
+            d.flat(P("M29 15.5 C33 16 35.5 18.5 37 20 C35.5 21.5 33 24 29 24.5 Z"), "#E53935")
+            d.flat(C(22, 20, 2.8), "#4FC3F7", "#01579B", 1)
             d.close()
         frame(S, name, d)
     d = Doc(260, 420)
