@@ -1,4 +1,6 @@
 // Sounds: every file opens, lasts what its use allows, and the music loops without a click.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -74,6 +76,27 @@ TEST(Sounds, MusicLoopsWithoutAClick) {
         const float typicalLargeStep = steps[steps.size() * 999 / 1000];
         EXPECT_LE(std::fabs(samples.front() - samples.back()), typicalLargeStep);
     }
+}
+
+TEST(Sounds, TheGamesMixerPlaysEveryFile) {
+    // The same library the game's audio layer uses, on the silent driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+    for (const SoundCheck& check : kSoundChecks) {
+        const std::string path = (resDir() / (std::string(check.stem) + ".ogg")).string();
+        if (check.minSeconds >= kLoopMinSeconds) {
+            Mix_Music* music = Mix_LoadMUS(path.c_str());
+            EXPECT_NE(music, nullptr) << check.stem << ": " << Mix_GetError();
+            Mix_FreeMusic(music);
+        } else {
+            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            EXPECT_NE(chunk, nullptr) << check.stem << ": " << Mix_GetError();
+            Mix_FreeChunk(chunk);
+        }
+    }
+    Mix_CloseAudio();
+    SDL_Quit();
 }
 
 }  // namespace
