@@ -223,7 +223,8 @@ void Director::mainLoop(bool draw) {
 }
 
 void Director::stepFrames(int n) {
-    for (int i = 0; i < n && !m_ended; ++i)
+    // Runs every step even after end(): the step after end() releases the scenes.
+    for (int i = 0; i < n; ++i)
         mainLoop();
 }
 
