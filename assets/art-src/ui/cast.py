@@ -174,7 +174,7 @@ def actor_body(doc, a, cx, top, w, h, k=1.0, arm=0.0):
                "#5D4037" if a != 1 else "#6A1B9A", sw=sw, shade=(1.5 * k, 1.5 * k))
     # arms (behind the torso on the far side)
     for sg in (-1, 1):
-        ang = (-20 - 30 * arm) * sg if sg > 0 else 20 * sg
+        ang = (-20 - 30 * arm) * sg if sg > 0 else (20 + 25 * max(0.0, -arm)) * sg
         doc.add('<g transform="rotate(%s %s %s)">' % (f(ang), f(cx + sg * w * 0.3), f(top + h * 0.12)))
         shaded(doc, rrect(cx + sg * w * 0.3 - w * 0.09, top + h * 0.08, w * 0.18, h * 0.42, w * 0.09), suit, sw=sw,
                shade=(2 * k, 2 * k))
@@ -225,7 +225,8 @@ def actor_full(doc, a, x, y, w, h, k=1.0):
     sc = min(w / 180, h / 230)
     _g(doc, x + (w - 180 * sc) / 2, y + (h - 230 * sc) / 2, sc)
     kk = k / sc
-    actor_body(doc, a, 90, 128, 150, 100, kk, arm=0.6)
+    # each pilot greets in their own way: Rex waves, Blaze raises a fist, the others stand easy
+    actor_body(doc, a, 90, 128, 150, 100, kk, arm=(4.3, -0.2, 4.0, 0.2)[a])
     actor_head(doc, a, 90, 78, 98, kk)
     _end(doc)
 
