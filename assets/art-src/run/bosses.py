@@ -57,14 +57,32 @@ def machine_body():
     d.blob(P("M150 66 C150 10 290 10 290 66 Z"), METAL2, sw=3)
     d.flat(C(220, 44, 18), GLOW, "#006064", 2.5)
     d.flat(C(214, 38, 6), WHITE, opacity=0.8)
-    # armour plates
-    d.blob(R(96, 96, 190, 120, 14), lighten(m, 0.15), sw=2.5)
-    d.blob(R(230, 230, 150, 130, 14), lighten(m, 0.1), sw=2.5)
-    d.blob(R(86, 240, 130, 120, 14), darken(m, 0.1), sw=2.5)
+    # red fins on the back edge
+    d.blob(P("M404 120 L420 150 L420 220 L404 236 Z"), DANGER, sw=2.5)
+    d.blob(P("M404 250 L420 270 L420 330 L404 350 Z"), DANGER, sw=2.5)
+    # the reactor window: a glowing core behind thick rings
+    d.blob(C(186, 150, 62), lighten(m, 0.15), sw=3)
+    d.flat(C(186, 150, 46), "#102027", "#263238", 3)
+    d.flat(C(186, 150, 42), d.rad([(0, WHITE), (0.35, GLOW), (1, "#006064")]))
+    for k in range(8):
+        ang = TAU * k / 8
+        d.flat(C(186 + 54 * math.cos(ang), 150 + 54 * math.sin(ang), 3), "#ECEFF1", "#455A64", 1)
+    d.flat(E(170, 132, 12, 7), WHITE, opacity=0.6)
+    # a red danger band across the hull
+    d.flat(R(62, 222, 340, 14), DANGER, ink(DANGER), 2)
+    for x in range(80, 400, 40):
+        d.flat(C(x, 229, 2.5), "#FFCDD2")
+    d.blob(R(230, 246, 150, 114, 14), lighten(m, 0.1), sw=2.5)
+    d.blob(R(86, 246, 130, 114, 14), darken(m, 0.1), sw=2.5)
     for k in range(4):
-        d.flat(R(104 + k * 28, 258, 18, 84, 6), "#263238")
-        d.flat(R(108 + k * 28, 262, 10, 76, 4), GLOW, opacity=0.45 + 0.12 * k)
-    hazard(d, 240, 330, 130, 18)
+        d.flat(R(104 + k * 28, 262, 18, 80, 6), "#263238")
+        d.flat(R(108 + k * 28, 266, 10, 72, 4), GLOW, opacity=0.45 + 0.12 * k)
+    # pipes from the dome down to the face's shoulder
+    for k, col in enumerate(("#546E7A", "#607D8B")):
+        dd = "M%d 70 C%d 40 %d 90 %d 160" % (150 - 14 * k, 100 - 14 * k, 60 - 10 * k, 70 - 12 * k)
+        d.path(dd, stroke="#263238", sw=14)
+        d.path(dd, stroke=col, sw=9)
+    hazard(d, 244, 334, 122, 16)
     # gun socket where the cannon turns (upper right)
     d.blob(C(303, 104, 44), darken(m, 0.15), sw=3)
     d.flat(C(303, 104, 30), "#37474F", "#263238", 2)
