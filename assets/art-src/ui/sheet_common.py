@@ -38,7 +38,9 @@ def loadingbg(doc):
     for cx, cy, w, o in ((120, 110, 220, 0.9), (720, 90, 260, 0.9), (430, 420, 420, 1), (90, 440, 300, 1),
                          (800, 450, 320, 1), (610, 200, 140, 0.7)):
         icons.cloud(doc, cx, cy, w, opacity=o)
+    # the airship fits 330 x 187 at scale 1.1: the deck runs at about y 333..344
     cast.airship(doc, 470, 190, 330, 190, k=1.0)
+    cast.actor_full(doc, 0, 670, 246, 76, 97, k=1.0)
     cast.pet(doc, 1, 380, 260, 80, 70, k=1.0, flap=0.2)
     # title: big word on a ribbon
     doc.add('<g transform="rotate(-4 250 130)">')
