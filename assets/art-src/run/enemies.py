@@ -403,13 +403,13 @@ def boss_parts():
     for i in range(6):
         t = i / 6.0
         d = Doc(90, 60)
-        w = 14 * math.sin(TAU * t)
+        w = 10 * math.sin(TAU * t)
         for side in (-1, 1):
-            ang = side * (20 + w * (1 if side > 0 else -1))
-            cx = 45 + side * 22
-            d.open("rotate(%s %s 40)" % (f2(ang), f2(cx)))
-            d.blob(poly([(cx - side * 8, 32), (cx + side * 20, 18), (cx + side * 4, 48)]), green, sw=2.2)
-            d.flat(poly([(cx - side * 3, 35), (cx + side * 13, 24), (cx + side * 3, 43)]), "#F48FB1", opacity=0.8)
+            ang = side * (8 + w * (1 if side > 0 else -1))
+            cx = 45 + side * 20
+            d.open("rotate(%s %s 42)" % (f2(ang), f2(cx - side * 6)))
+            d.blob(poly([(cx - side * 8, 34), (cx + side * 15, 18), (cx + side * 4, 50)]), green, sw=2.2)
+            d.flat(poly([(cx - side * 3, 36), (cx + side * 10, 24), (cx + side * 3, 45)]), "#F48FB1", opacity=0.8)
             d.close()
         tuft = 4 * math.sin(TAU * t + 1)
         d.blob(poly([(30, 42), (34, 14 + tuft), (42, 30), (48, 6 - tuft), (52, 30), (62, 16 + tuft), (60, 44)]), "#4E342E", sw=2.2)
