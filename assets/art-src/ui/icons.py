@@ -378,12 +378,19 @@ def wrench_up(doc, cx, cy, s, base=GREEN):
 
 
 def cloud(doc, cx, cy, w, color="#FFFFFF", opacity=1.0, line_c=None):
+    """Puffy cloud: one silhouette (so overlaps never show), a soft blue underside
+    and a light outline, faded as a whole."""
     h = w * 0.42
-    parts = [(-0.28, 0.1, 0.22), (-0.05, -0.08, 0.3), (0.24, 0.05, 0.24), (0.0, 0.18, 0.28)]
+    parts = [(-0.28, 0.1, 0.22), (-0.05, -0.08, 0.3), (0.24, 0.05, 0.24), (0.0, 0.18, 0.28),
+             (-0.33, 0.24, 0.15), (0.32, 0.22, 0.16), (-0.16, 0.26, 0.2), (0.17, 0.25, 0.2)]
     d = ""
     for dx, dy, r in parts:
         rr = r * w
-        d += "M%s %sa%s %s 0 1 0 %s 0a%s %s 0 1 0 %s 0" % (f(cx + dx * w - rr), f(cy + dy * h * 1.6), f(rr),
-                                                         f(rr * 0.8), f(2 * rr), f(rr), f(rr * 0.8), f(-2 * rr))
-    flat(doc, rrect(cx - w * 0.42, cy, w * 0.84, h * 0.55, h * 0.27), color, opacity=opacity)
-    doc.add(path(d).svg(fill=color, opacity=f(opacity)))
+        d += "M%s %sa%s %s 0 1 0 %s 0a%s %s 0 1 0 %s 0Z" % (f(cx + dx * w - rr), f(cy + dy * h * 1.6), f(rr),
+                                                           f(rr * 0.8), f(2 * rr), f(rr), f(rr * 0.8), f(-2 * rr))
+    edge = line_c or "#A9D6EE"
+    doc.add('<g opacity="%s">' % f(opacity))
+    doc.add(path(d).svg(fill="none", stroke=edge, stroke_width=f(max(2.0, w * 0.02) * 2), stroke_linejoin="round"))
+    doc.add(path(d).svg(fill="#DDF1FB"))
+    doc.add('<g transform="translate(%s %s)">%s</g>' % (f(-w * 0.02), f(-h * 0.1), path(d).svg(fill=color)))
+    doc.add("</g>")

@@ -3,6 +3,8 @@ standalone images: the pictures both sides of the game share."""
 
 import math
 
+from svgkit import mix as mix_
+
 import cast
 import icons
 from registry import family, image, sheet
@@ -20,14 +22,23 @@ def sky(doc, w, h, top=SKY_TOP, low=SKY_LOW):
 
 
 def far_islands(doc, w, h, y, color="#9FD9EE"):
-    for i, (x, s) in enumerate(((0.12, 1.0), (0.45, 0.7), (0.8, 1.2))):
+    """Distant floating islands: a rocky cone under a grassy cap, washed out by distance."""
+    doc.add('<g opacity="0.55">')
+    for x, s in ((0.12, 1.0), (0.45, 0.7), (0.8, 1.2)):
         cx = x * w
-        sw = 90 * s
-        flat(doc, path("M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (
-            f(cx - sw), f(y), f(cx), f(y - 40 * s), f(cx + sw), f(y), f(cx + sw * 0.3), f(y + 50 * s), f(cx), f(y + 70 * s))),
-            color)
-        flat(doc, path("M%s %sQ%s %s %s %s" % (f(cx - sw), f(y), f(cx), f(y - 40 * s), f(cx + sw), f(y))),
-             lighten(color, 0.3))
+        sw = 80 * s
+        rock = "M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (
+            f(cx - sw), f(y), f(cx - sw * 0.3), f(y + 40 * s), f(cx), f(y + 75 * s), f(cx + sw * 0.4), f(y + 38 * s),
+            f(cx + sw), f(y))
+        flat(doc, path(rock), mix_(color, "#8D7B6A", 0.45))
+        flat(doc, path("M%s %sQ%s %s %s %sL%s %sZ" % (f(cx), f(y + 75 * s), f(cx + sw * 0.4), f(y + 38 * s),
+                                                  f(cx + sw), f(y), f(cx + sw * 0.2), f(y))),
+             mix_(color, "#6D5D50", 0.45))
+        flat(doc, ellipse(cx, y, sw * 1.02, 12 * s), mix_(color, "#8BC34A", 0.5))
+        flat(doc, ellipse(cx - sw * 0.2, y - 3 * s, sw * 0.5, 5 * s), mix_(color, "#C5E1A5", 0.5))
+        for k in (-0.5, 0.1, 0.55):
+            flat(doc, circle(cx + k * sw, y - 10 * s, 12 * s), mix_(color, "#7CB342", 0.5))
+    doc.add("</g>")
 
 
 @image("loadingbg.jpg", 854, 480)

@@ -34,6 +34,12 @@ def hangar_frame(doc, w, h, wood=WOOD):
         d = "M%s 0L%s 0Q%s %s %s %sL%s %sZ" % (
             f(x), f(x - sg * 150), f(x - sg * 60), f(h * 0.25), f(x - sg * 40), f(h), f(x), f(h))
         shaded(doc, path(d), wood, sw=3, shade=(sg * -6, 0))
+        # plank seams follow the curve; a lit rim along the inner edge
+        for k in (0.35, 0.7):
+            stroke_path(doc, "M%s 0Q%s %s %s %s" % (f(x - sg * 150 * k), f(x - sg * 60 * k), f(h * 0.25),
+                                                    f(x - sg * 40 * k), f(h)), darken(wood, 0.3), 2)
+        stroke_path(doc, "M%s 0Q%s %s %s %s" % (f(x - sg * 144), f(x - sg * 56), f(h * 0.25), f(x - sg * 36),
+                                                f(h)), lighten(wood, 0.35), 4, opacity=0.8)
         for i in range(5):
             y = 60 + i * 90
             line(doc, x, y, x - sg * (130 - i * 20), y + 10, darken(wood, 0.3), 3)
