@@ -431,6 +431,18 @@ inline constexpr std::array kNamePatterns{
     NamePattern{"actor%dbullet.plist", {"0..3", ""}},
     NamePattern{"actor%dbullet.png", {"0..3", ""}},
     NamePattern{"music/gun%d.mp3", {"0..3", ""}},
+    // Two-state pictures the code may pick by number.
+    NamePattern{"buff_powerup%d.png", {"0..1", ""}},
+    NamePattern{"item_useback%d.png", {"0..1", ""}},
+    NamePattern{"select_iconback%d.png", {"0..1", ""}},
+    NamePattern{"select_buyback%d.png", {"0..1", ""}},
+    NamePattern{"skill_back%d.png", {"0..1", ""}},
+    NamePattern{"selectairship_airshipicon%d.png", {"0..1", ""}},
+    NamePattern{"acceptPrize%d.png", {"1,3", ""}},
+    NamePattern{"worldRanking%d.png", {"1..2", ""}},
+    NamePattern{"myRanking%d.png", {"1..2", ""}},
+    NamePattern{"mi%d.png", {"1..2", ""}},
+    NamePattern{"qdy%d.png", {"1..3", ""}},
 };
 
 // Named by the game but never loaded (handed over as a spare background picture).
