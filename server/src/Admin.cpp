@@ -36,6 +36,8 @@ bool Admin::grant(int64_t uid, const Grant& g, int64_t now) {
     credit(p->gold, g.gold);
     credit(p->gems, g.gems);
     credit(p->points, g.points);
+    PlayerRules::regenStamina(*p, now);
+    PlayerRules::addStamina(*p, g.stamina);
     if (g.score > 0) {
         PlayerRules::addArenaScore(*p, g.score, now);
     } else {

@@ -21,7 +21,7 @@ public:
     std::optional<int64_t> uidOfDevice(const std::string& deviceId);
 
     struct Grant {
-        int64_t gold = 0, gems = 0, points = 0, score = 0;
+        int64_t gold = 0, gems = 0, points = 0, score = 0, stamina = 0;
         std::vector<std::pair<int, int64_t>> props;  // prop index, amount
     };
     /// Adds the amounts (negative takes, never below 0). False for an unknown player.

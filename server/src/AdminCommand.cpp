@@ -23,8 +23,8 @@ constexpr const char* kUsage =
     "       [--ugold N] [--ucharge N] [--diamond N] [--score N]\n"
     "       [--prop12 N] [--prop13 N] [--prop14 N] [--prop16 N]\n"
     "                                            send mail, optionally with a reward\n"
-    "  grant --uid N [--gold N] [--gems N] [--points N] [--score N] [--propK N ...]\n"
-    "                                            add to a player's balances or item counts\n";
+    "  grant --uid N [--gold N] [--gems N] [--points N] [--score N] [--stamina N]\n"
+    "        [--propK N ...]                     add to a player's balances or item counts\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -143,6 +143,7 @@ int runAdminCommand(int argc, char** argv) {
             g.gems = opt.number("gems", -kMax, kMax, 0);
             g.points = opt.number("points", -kMax, kMax, 0);
             g.score = opt.number("score", -kMax, kMax, 0);
+            g.stamina = opt.number("stamina", 0, kMax, 0);
             for (const auto& [key, value] : opt.values) {
                 if (key.rfind("prop", 0) != 0)
                     continue;

@@ -1,7 +1,11 @@
 #include "Database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace skyserver {
 
@@ -62,15 +66,21 @@ std::string Statement::text(int column) const {
 }
 
 std::unique_ptr<Database> Database::open(const std::string& path, std::string* error) {
-    // Create the file ourselves so it is private to the server's user from the start; SQLite
-    // gives the journal files the same mode.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (error)
-            *error = "cannot open database file";
-        return nullptr;
+    // Create a missing file ourselves so it is private to the server's user from the start
+    // (SQLite gives the journal files the same mode). Only when it is missing: closing a
+    // descriptor of a file that a connection of this process has open would drop that
+    // connection's locks.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            if (error)
+                *error = std::string("cannot create database file: ") + std::strerror(errno);
+            return nullptr;
+        }
+        if (fd >= 0)
+            ::close(fd);
     }
-    ::close(fd);
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
@@ -99,12 +109,13 @@ Database::~Database() {
     sqlite3_close(m_db);
 }
 
-Statement Database::prepare(const char* sql) {
+Statement Database::prepare(const std::string& sql) {
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
         return Statement(*this, it->second);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()),
+                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
         fail("prepare");
     }
     m_cache.emplace(sql, stmt);

@@ -57,7 +57,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    Statement prepare(const char* sql);
+    /// A cached prepared statement for this SQL text (built only from the program's own text).
+    Statement prepare(const std::string& sql);
     void exec(const char* sql);
     int64_t lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
     int changes() const { return sqlite3_changes(m_db); }
@@ -66,7 +67,7 @@ public:
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
     sqlite3* m_db;
-    std::unordered_map<const char*, sqlite3_stmt*> m_cache;  // keyed by the literal's address
+    std::unordered_map<std::string, sqlite3_stmt*> m_cache;
 };
 
 /// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() ran.

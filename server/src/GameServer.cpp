@@ -26,6 +26,19 @@ HttpReply ok(const Json::Value& v) {
 
 }  // namespace
 
+struct GameServer::Job {
+    const Endpoint* endpoint;
+    QueryString params;
+    const std::string* token;  // points into params
+    std::string tokenHash;
+    const std::string& peer;
+    // Filled in by the database thread.
+    int status = 500;
+    Json::Value body;
+    int64_t uid = 0;
+    bool done = false;
+};
+
 std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOptions options,
                                              std::string* error) {
     auto db = Database::open(dbPath, error);
@@ -39,7 +52,47 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
             *error = e.what();
         return nullptr;
     }
+    server->startCheckpointer(dbPath);
+    server->m_dbThread = std::thread([raw = server.get()] { raw->runDatabaseThread(); });
     return server;
+}
+
+void GameServer::startCheckpointer(const std::string& dbPath) {
+    std::string error;
+    auto own = Database::open(dbPath, &error);
+    if (!own) {
+        Log::error("checkpoints stay on the request path: " + error);
+        return;
+    }
+    m_db->exec("PRAGMA wal_autocheckpoint=0");
+    m_checkpointer = std::thread([this, db = std::move(own)] {
+        std::unique_lock lock(m_stopMutex);
+        while (!m_stopSignal.wait_for(lock, std::chrono::milliseconds(500),
+                                      [this] { return m_stopping; })) {
+            try {
+                db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const DbError& e) {
+                Log::error(std::string("checkpoint: ") + e.what());
+            }
+        }
+    });
+}
+
+GameServer::~GameServer() {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_queueStopping = true;
+    }
+    m_queueReady.notify_all();
+    if (m_dbThread.joinable())
+        m_dbThread.join();
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopSignal.notify_all();
+    if (m_checkpointer.joinable())
+        m_checkpointer.join();
 }
 
 GameServer::GameServer(std::unique_ptr<Database> db, ServerOptions options)
@@ -84,42 +137,99 @@ HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view na
         return status(405);
     if (!request.body.empty())
         return status(400);
-    int64_t uid = 0;
-    int ret = 0;
-    HttpReply reply;
+    Job job{endpoint, {}, nullptr, {}, request.peer, 500, {}, 0, false};
     try {
-        const QueryString params = QueryString::parse(query);
-        std::lock_guard lock(m_mutex);
-        Transaction tx(*m_db);
-        Session s{*m_db, PlayerStore(*m_db), m_random, m_clock.now(), request.peer, {}, {}};
-        if (endpoint->needsToken) {
-            const std::string* token = params.find("utoken");
-            if (!token || token->empty() || token->size() > kMaxTokenBytes)
-                return status(401);
-            const auto found = s.players.uidByTokenHash(Token::hash(*token));
-            if (!found)
-                return status(401);
-            s.token = *token;
-            s.player = *s.players.load(*found);
-        }
-        const Json::Value body = endpoint->handler(s, params);
-        if (s.player.uid != 0)
-            s.players.save(s.player);
-        tx.commit();
-        uid = s.player.uid;
-        ret = body["ret"].asInt();
-        reply = ok(body);
-    } catch (const BadRequest& e) {
-        reply = status(400);
-    } catch (const std::exception& e) {
-        Log::error(std::string(name) + ": " + e.what());
-        reply = status(500);
+        job.params = QueryString::parse(query);
+    } catch (const BadRequest&) {
+        return status(400);
     }
+    if (endpoint->needsToken) {
+        job.token = job.params.find("utoken");
+        if (!job.token || job.token->empty() || job.token->size() > kMaxTokenBytes)
+            return status(401);
+        job.tokenHash = Token::hash(*job.token);
+    }
+    {
+        std::unique_lock lock(m_queueMutex);
+        m_queue.push_back(&job);
+        m_queueReady.notify_one();
+        m_jobsDone.wait(lock, [&] { return job.done; });
+    }
+    // Writing the JSON text runs on this request's own thread, in parallel with the others.
+    const HttpReply reply = job.status == 200 ? ok(job.body) : status(job.status);
     if (m_options.verbose) {
-        Log::info(std::string(name) + " uid=" + std::to_string(uid) +
-                  " status=" + std::to_string(reply.status) + " ret=" + std::to_string(ret));
+        Log::info(std::string(name) + " uid=" + std::to_string(job.uid) +
+                  " status=" + std::to_string(reply.status) +
+                  " ret=" + std::to_string(job.status == 200 ? job.body["ret"].asInt() : 0));
     }
     return reply;
+}
+
+void GameServer::runDatabaseThread() {
+    std::vector<Job*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(m_queueMutex);
+            m_queueReady.wait(lock, [this] { return m_queueStopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;  // stopping, and everything queued has been answered
+            batch.assign(m_queue.begin(), m_queue.end());
+            m_queue.clear();
+        }
+        runBatch(batch);
+        {
+            std::lock_guard lock(m_queueMutex);
+            for (Job* job : batch)
+                job->done = true;
+        }
+        m_jobsDone.notify_all();
+    }
+}
+
+void GameServer::runBatch(const std::vector<Job*>& batch) {
+    std::lock_guard lock(m_mutex);
+    try {
+        Transaction tx(*m_db);
+        for (Job* job : batch) {
+            m_db->exec("SAVEPOINT request");
+            try {
+                runJob(*job);
+            } catch (const BadRequest&) {
+                job->status = 400;
+            } catch (const std::exception& e) {
+                Log::error(std::string(job->endpoint->name) + ": " + e.what());
+                job->status = 500;
+            }
+            if (job->status != 200)
+                m_db->exec("ROLLBACK TO request");
+            m_db->exec("RELEASE request");
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        // Nothing of this batch was kept, so nothing of it may be acknowledged.
+        Log::error(std::string("commit failed: ") + e.what());
+        for (Job* job : batch)
+            job->status = 500;
+    }
+}
+
+void GameServer::runJob(Job& job) {
+    Session s{*m_db, PlayerStore(*m_db), m_random, m_clock.now(), job.peer, {}, {}};
+    if (job.token) {
+        const auto found = s.players.uidByTokenHash(job.tokenHash);
+        if (!found) {
+            job.status = 401;
+            return;
+        }
+        s.token = *job.token;
+        s.player = *s.players.load(*found);
+    }
+    const Player before = s.player;
+    job.body = job.endpoint->handler(s, job.params);
+    if (s.player.uid != 0 && !(s.player == before))
+        s.players.save(s.player, before.uid != 0 ? &before : nullptr);
+    job.uid = s.player.uid;
+    job.status = 200;
 }
 
 HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view path,

@@ -1,12 +1,18 @@
 #pragma once
 // The game server without its transport: one request in, one reply out. The HTTP layer
-// (HttpServer) and the tests drive it; all state changes go through one serialised database
-// connection, one transaction per request.
+// (HttpServer) and the tests drive it. All state changes go through one database connection
+// owned by one thread, which runs the requests waiting at that moment together: each inside
+// its own savepoint (a failing request undoes only itself), all of them under one commit, and
+// no request is answered before that commit.
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Clock.h"
 #include "Database.h"
@@ -36,6 +42,9 @@ class GameServer {
 public:
     static std::unique_ptr<GameServer> open(const std::string& dbPath, ServerOptions options,
                                             std::string* error);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
     HttpReply handle(const HttpRequest& request);
     Clock& clock() { return m_clock; }
 
@@ -46,15 +55,34 @@ public:
 
 private:
     GameServer(std::unique_ptr<Database> db, ServerOptions options);
+    struct Job;
+    void startCheckpointer(const std::string& dbPath);
+    void runDatabaseThread();
+    void runBatch(const std::vector<Job*>& batch);
+    void runJob(Job& job);
     HttpReply handleGame(const HttpRequest& request, std::string_view name, std::string_view query);
     HttpReply handleAdmin(const HttpRequest& request, std::string_view path,
                           std::string_view query);
 
-    std::mutex m_mutex;  // guards m_db
+    std::mutex m_mutex;  // guards m_db (the database thread holds it for a whole batch)
     std::unique_ptr<Database> m_db;
     ServerOptions m_options;
     Clock m_clock;
     Random m_random;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueReady;
+    std::condition_variable m_jobsDone;
+    std::deque<Job*> m_queue;
+    bool m_queueStopping = false;
+    std::thread m_dbThread;
+
+    // Moves the write-ahead log into the database file off the request path, so that no
+    // request waits for the disk flush a checkpoint does.
+    std::thread m_checkpointer;
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopSignal;
+    bool m_stopping = false;
 };
 
 }  // namespace skyserver

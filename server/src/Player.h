@@ -47,6 +47,8 @@ struct Player {
     int64_t isBot = 0;
     int64_t createdAt = 0;
 
+    bool operator==(const Player&) const = default;
+
     int64_t& prop(int index) { return props[static_cast<size_t>(index)]; }
     int64_t prop(int index) const { return props[static_cast<size_t>(index)]; }
     int64_t roleLevel() const { return prop(rules::propOfRole(static_cast<int>(curRole))); }

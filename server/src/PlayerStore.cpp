@@ -73,21 +73,6 @@ const std::string& selectSql(const char* where) {
     return nearest;
 }
 
-const std::string& updateSql() {
-    static const std::string sql = [] {
-        std::string s = "UPDATE players SET name = ?, channel = ?";
-        for (const auto& c : kIntColumns) {
-            if (c.field != &Player::uid)
-                s += std::string(", ") + c.name + " = ?";
-        }
-        for (int i = 0; i < rules::kPropCount; ++i)
-            s += ", prop" + std::to_string(i) + " = ?";
-        s += " WHERE uid = ?";
-        return s;
-    }();
-    return sql;
-}
-
 Player readRow(const Statement& st) {
     Player p;
     p.name = st.text(0);
@@ -111,7 +96,7 @@ std::vector<Player> readAll(Statement& st) {
 }  // namespace
 
 std::optional<Player> PlayerStore::load(int64_t uid) {
-    auto st = m_db.prepare(selectSql("uid").c_str());
+    auto st = m_db.prepare(selectSql("uid"));
     st.bind(1, uid);
     if (!st.step())
         return std::nullopt;
@@ -149,16 +134,53 @@ int64_t PlayerStore::create(const std::string& deviceId, const std::string& chan
     return uid;
 }
 
-void PlayerStore::save(const Player& p) {
-    auto st = m_db.prepare(updateSql().c_str());
-    st.bind(1, p.name).bind(2, p.channel);
-    int index = 3;
-    for (const auto& c : kIntColumns) {
-        if (c.field != &Player::uid)
-            st.bind(index++, p.*(c.field));
+void PlayerStore::save(const Player& p, const Player* before) {
+    // Writing only what changed keeps untouched indexes (name, ranking) out of the commit.
+    std::string sql = "UPDATE players SET ";
+    bool any = false;
+    auto column = [&](const char* name, bool changed) {
+        if (!changed && before)
+            return false;
+        sql += any ? std::string(", ") + name + " = ?" : std::string(name) + " = ?";
+        any = true;
+        return true;
+    };
+    const bool nameChanged = column("name", before && p.name != before->name);
+    const bool channelChanged = column("channel", before && p.channel != before->channel);
+    std::array<bool, kIntColumns.size()> intChanged{};
+    for (size_t i = 0; i < kIntColumns.size(); ++i) {
+        const auto field = kIntColumns[i].field;
+        if (field != &Player::uid)
+            intChanged[i] = column(kIntColumns[i].name, before && p.*field != before->*field);
     }
-    for (int i = 0; i < rules::kPropCount; ++i)
-        st.bind(index++, p.prop(i));
+    static const auto propNames = [] {
+        std::array<std::string, rules::kPropCount> names;
+        for (int i = 0; i < rules::kPropCount; ++i)
+            names[static_cast<size_t>(i)] = "prop" + std::to_string(i);
+        return names;
+    }();
+    std::array<bool, rules::kPropCount> propChanged{};
+    for (int i = 0; i < rules::kPropCount; ++i) {
+        propChanged[static_cast<size_t>(i)] = column(propNames[static_cast<size_t>(i)].c_str(),
+                                                     before && p.prop(i) != before->prop(i));
+    }
+    if (!any)
+        return;
+    sql += " WHERE uid = ?";
+    auto st = m_db.prepare(sql);
+    int index = 1;
+    if (nameChanged)
+        st.bind(index++, p.name);
+    if (channelChanged)
+        st.bind(index++, p.channel);
+    for (size_t i = 0; i < kIntColumns.size(); ++i) {
+        if (intChanged[i])
+            st.bind(index++, p.*(kIntColumns[i].field));
+    }
+    for (int i = 0; i < rules::kPropCount; ++i) {
+        if (propChanged[static_cast<size_t>(i)])
+            st.bind(index++, p.prop(i));
+    }
     st.bind(index, p.uid).run();
 }
 
@@ -179,7 +201,7 @@ bool PlayerStore::nameTaken(const std::string& name, int64_t exceptUid) {
 }
 
 std::vector<Player> PlayerStore::ranking(int limit) {
-    auto st = m_db.prepare(selectSql("ranking").c_str());
+    auto st = m_db.prepare(selectSql("ranking"));
     st.bind(1, limit);
     return readAll(st);
 }
@@ -198,7 +220,7 @@ int64_t PlayerStore::rankOf(const Player& p) {
 }
 
 std::vector<Player> PlayerStore::nearestOpponents(int64_t uid, int64_t record, int limit) {
-    auto st = m_db.prepare(selectSql("nearest").c_str());
+    auto st = m_db.prepare(selectSql("nearest"));
     st.bind(1, uid).bind(2, record).bind(3, limit);
     return readAll(st);
 }

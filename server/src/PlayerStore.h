@@ -19,7 +19,8 @@ public:
     std::optional<int64_t> uidByDevice(const std::string& deviceId);
     /// New account with the starting values and the default name "pilot<uid>".
     int64_t create(const std::string& deviceId, const std::string& channel, int64_t now);
-    void save(const Player& p);
+    /// Writes the row; with `before`, only the columns that differ from it.
+    void save(const Player& p, const Player* before = nullptr);
     void setTokenHash(int64_t uid, const std::string& hash);
     void setChannel(int64_t uid, const std::string& channel);
     bool nameTaken(const std::string& name, int64_t exceptUid);

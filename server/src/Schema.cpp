@@ -60,7 +60,7 @@ CREATE INDEX players_ranking ON players (jjc_max_record DESC, jjc_max_at, uid)
     WHERE jjc_total > 0 OR is_bot = 1;
 
 CREATE TABLE fights (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    id INTEGER PRIMARY KEY,
     uid INTEGER NOT NULL REFERENCES players(uid),
     kind INTEGER NOT NULL,
     state INTEGER NOT NULL DEFAULT 0,

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Load test of the game server with wrk: 64 connections, one player each, a login / config /
+# run start / run end mix. With --kill, the server is killed with SIGKILL in the middle of the
+# load, restarted, and every settlement wrk saw acknowledged is looked up in the database.
+#
+#   bench/server/run_wrk.sh BUILD_DIR [--seconds N] [--connections N] [--kill]
+set -euo pipefail
+
+build=${1:?usage: run_wrk.sh BUILD_DIR [--seconds N] [--connections N] [--kill]}
+shift
+seconds=10
+connections=64
+kill_mid=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds=$2; shift 2 ;;
+    --connections) connections=$2; shift 2 ;;
+    --kill) kill_mid=1; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+server="$build/server/skyserver"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+db="$work/bench.db"
+mkdir "$work/acked"
+
+start_server() {
+  "$server" --db "$db" --listen 127.0.0.1:0 > "$work/out" 2> "$work/err" &
+  pid=$!
+  for _ in $(seq 200); do
+    port=$(sed -n 's/^skyserver listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$work/out")
+    [ -n "$port" ] && return 0
+    sleep 0.05
+  done
+  echo "server did not start" >&2
+  exit 1
+}
+
+start_server
+# One player per connection, with stamina enough for the whole run.
+for i in $(seq "$connections"); do
+  curl -s "http://127.0.0.1:$port/v1/user/login?channelID=0&mac=bench-$i" > /dev/null
+done
+"$server" admin --db "$db" players | awk -F'\t' '$3 == 0 {print $1}' | while read -r uid; do
+  "$server" admin --db "$db" grant --uid "$uid" --stamina 100000000 > /dev/null
+done
+
+if [ "$kill_mid" = 1 ]; then
+  ( sleep $((seconds / 2)); kill -KILL "$pid" ) &
+  killer=$!
+fi
+ACKED_DIR="$work/acked" wrk -t"$connections" -c"$connections" -d"${seconds}s" --latency \
+  -s "$here/mix.lua" "http://127.0.0.1:$port" | grep -E "requests/s|latency p|runs settled|Latency|Requests/sec"
+
+if [ "$kill_mid" = 1 ]; then
+  wait "$killer" || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  start_server
+  acked=$(cat "$work"/acked/*.txt | sort -u)
+  total=$(printf '%s\n' "$acked" | grep -c . || true)
+  ids=$(printf '%s\n' "$acked" | paste -sd, -)
+  kept=$(sqlite3 "$db" "SELECT count(*) FROM fights WHERE state = 1 AND id IN ($ids)")
+  echo "acknowledged settlements: $total  found settled after restart: $kept"
+  [ "$total" = "$kept" ] || { echo "LOST SETTLEMENTS" >&2; exit 1; }
+fi
