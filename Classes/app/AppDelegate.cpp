@@ -1,0 +1,87 @@
+#include "app/AppDelegate.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/AnimationManager.h"
+#include "core/ConfigMgr.h"
+#include "core/EntityMgr.h"
+#include "kite/AudioEngine.h"
+#include "kite/Clock.h"
+#include "kite/Director.h"
+#include "kite/FileUtils.h"
+#include "kite/Layer.h"
+#include "kite/Log.h"
+#include "kite/Scene.h"
+
+namespace {
+
+constexpr float kDesignWidth = 854;
+constexpr float kDesignHeight = 480;
+constexpr double kAnimationInterval = 0.016666666666666666;
+
+kite::Layer* createFirstLayer() {
+    // TODO: the start-up flow's LoadingProcedure layer replaces this plain layer.
+    return kite::LayerColor::create(kite::Color4B(96, 160, 224, 255));
+}
+
+void createUnfreeMarker() {
+    std::string path = kite::FileUtils::getInstance()->getWritablePath();
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += AppDelegate::kUnfreeFile;
+    if (std::FILE* f = std::fopen(path.c_str(), "w"))
+        std::fclose(f);
+    else
+        KITE_ERROR("cannot create %s", path.c_str());
+}
+
+}  // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // The engine's clock is the one time source, so a host's fixed seed replaces this one.
+    srand48(static_cast<long>(kite::Clock::nowSeconds()));
+    kite::Director* director = kite::Director::getInstance();
+    // The design area is stretched to the whole frame (exact fit), as on the phone.
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kAnimationInterval);
+
+    kite::Scene* scene = kite::Scene::create();
+    scene->addChild(createFirstLayer());
+    director->runWithScene(scene);
+
+    // TODO(online): make net::HttpProxy and start its worker with net::HttpProxy::run.
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    kite::Director* director = kite::Director::getInstance();
+    kite::Scene* running = director->getRunningScene();
+    if (running && running->getTag() == kRunSceneTag) {
+        // TODO: call SKYLayer::gamePause on the child tagged kRunLayerTag so the pause menu waits.
+    }
+    director->pause();
+    kite::AudioEngine::getInstance()->pauseBackgroundMusic();
+    kite::AudioEngine::getInstance()->pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    kite::Director::getInstance()->resume();
+    kite::AudioEngine::getInstance()->resumeBackgroundMusic();
+    kite::AudioEngine::getInstance()->resumeAllEffects();
+}
+
+AppDelegate::~AppDelegate() {
+    // The scenes go first: their layers clear their registry entries and the hub saves the
+    // player's progress while the registry still holds it.
+    kite::Director::reset();
+    kite::AudioEngine::end();
+    ConfigMgr::destroyInstance();
+    EntityMgr::destroyInstance();
+    // TODO(online): destroy net::HttpProxy here, between the registry and the animations.
+    AnimationManager::destroyInstance();
+    kite::Director::getInstance()->end();
+    createUnfreeMarker();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Keys of the frame animations kept in the engine's animation cache (under the decimal text
+// of the key). Gaps are keys no animation is registered under.
+enum AnimationKey {
+    ANIM_PIG = 3,
+    ANIM_CHICKEN = 4,
+    ANIM_LION = 6,
+    ANIM_HEAR = 8,
+    ANIM_EYE = 9,
+    ANIM_SHAFT = 10,
+    ANIM_WARNING = 11,
+    ANIM_BIANFU = 12,
+    ANIM_NANGUA = 13,
+    ANIM_PROPBALL = 14,
+    ANIM_KULOU = 15,
+    ANIM_XIAOCHOU = 16,
+    ANIM_FIRE = 17,
+    ANIM_FACE = 18,
+    ANIM_F = 19,
+    ANIM_FLYMACHINE = 21,
+    ANIM_SMOKE = 22,
+    ANIM_MACHINEFISH = 23,
+    ANIM_SHARKBOMB = 24,
+    ANIM_GUNFIRE = 25,
+    ANIM_GEAR = 26,
+    ANIM_WEAKPOINT = 27,
+    ANIM_NIUDANJI = 28,
+    ANIM_NIUDANDONG = 29,
+    ANIM_LOADING = 30,
+};

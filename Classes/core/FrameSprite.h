@@ -1,0 +1,18 @@
+#pragma once
+// Sprites from the frame cache with the game's fallback: a frame missing from the cache is
+// replaced by "ui_guanb0.png", and each missing name is logged once.
+#include <string>
+
+#include "kite/Sprite.h"
+#include "kite/SpriteFrame.h"
+
+namespace framesprite {
+
+inline constexpr const char* kFallbackFrame = "ui_guanb0.png";
+
+/// The frame of the name, else the fallback frame; null only when both are missing.
+kite::SpriteFrame* frameOrFallback(const std::string& name);
+/// A sprite of frameOrFallback(name); an empty sprite when even the fallback is missing.
+kite::Sprite* spriteOrFallback(const std::string& name);
+
+}  // namespace framesprite

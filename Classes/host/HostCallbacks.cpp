@@ -1,0 +1,46 @@
+#include "host/HostCallbacks.h"
+
+#include <cstdlib>
+
+#include "core/EntityMgr.h"
+#include "kite/NotificationCenter.h"
+
+namespace {
+
+constexpr const char* kRefreshMoney = "MSG_UI_ANS_REFRSHMENY";
+
+int decimal(const std::string& text) {
+    return std::atoi(text.c_str());
+}
+
+}  // namespace
+
+void HostCallbacks::sendIMEI(const std::string& id) {
+    EntityMgr::instance()->setMacAddress(id);
+}
+
+void HostCallbacks::sendSimCardKind(const std::string& kind) {
+    EntityMgr::instance()->setSimCardKind(decimal(kind));
+}
+
+void HostCallbacks::sendAddDiamndCount(const std::string& count) {
+    EntityMgr::instance()->m_gameParameter.m_gemNumber += decimal(count);
+    kite::NotificationCenter::getInstance()->postNotification(kRefreshMoney);
+}
+
+void HostCallbacks::sendRefashDiamndCount(const std::string& count) {
+    EntityMgr::instance()->m_gameParameter.m_gemNumber = decimal(count);
+    kite::NotificationCenter::getInstance()->postNotification(kRefreshMoney);
+}
+
+void HostCallbacks::sendChannel(const std::string& channel) {
+    EntityMgr::instance()->setQudaoNum(channel);
+}
+
+void HostCallbacks::sendNetWorkInfo(const std::string& state) {
+    EntityMgr::instance()->setIsNetWorkEnable(decimal(state) == 1);
+}
+
+void HostCallbacks::sendVersionInfo(const std::string& version, const std::string& /*unused*/) {
+    EntityMgr::instance()->setVersion(version);
+}

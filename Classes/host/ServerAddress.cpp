@@ -1,0 +1,50 @@
+#include "host/ServerAddress.h"
+
+namespace {
+std::string g_baseUrl = ServerAddress::kDefault;
+
+/// Offset of the authority (after "scheme://"), or npos.
+size_t authorityStart(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos || scheme == 0)
+        return std::string::npos;
+    return scheme + 3;
+}
+}  // namespace
+
+void ServerAddress::set(const std::string& baseUrl) {
+    g_baseUrl = baseUrl;
+}
+
+const std::string& ServerAddress::get() {
+    return g_baseUrl;
+}
+
+std::string ServerAddress::origin(const std::string& baseUrl) {
+    const size_t start = authorityStart(baseUrl);
+    if (start == std::string::npos)
+        return "";
+    const size_t end = baseUrl.find_first_of("/?#", start);
+    if (end == start)
+        return "";
+    return baseUrl.substr(0, end);
+}
+
+std::string ServerAddress::host(const std::string& baseUrl) {
+    const size_t start = authorityStart(baseUrl);
+    if (start == std::string::npos)
+        return "";
+    std::string authority = baseUrl.substr(start, baseUrl.find_first_of("/?#", start) - start);
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos)
+        authority.erase(0, at + 1);
+    if (!authority.empty() && authority[0] == '[') {
+        const size_t close = authority.find(']');
+        return close == std::string::npos ? "" : authority.substr(1, close - 1);
+    }
+    return authority.substr(0, authority.find(':'));
+}
+
+bool ServerAddress::isLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The command line of the desktop host. Every flag can also come from an environment
+// variable; a flag on the command line wins over its variable.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skyhost {
+
+enum class FlagId {
+    Res,
+    Writable,
+    Server,
+    Size,
+    Fullscreen,
+    Headless,
+    Frames,
+    Screenshot,
+    Seed,
+    TestPurchase,
+    Help,
+};
+
+struct FlagSpec {
+    FlagId id;
+    const char* name;     // "--res"
+    const char* env;      // "SKY_RES", or null
+    const char* argName;  // "DIR", or null for a switch
+    const char* help;
+};
+
+inline constexpr std::array<FlagSpec, 11> kFlags{{
+    {FlagId::Res, "--res", "SKY_RES", "DIR", "resource folder (default: the build's res/)"},
+    {FlagId::Writable, "--writable", "SKY_WRITABLE", "DIR",
+     "settings, device id and logs (default: $XDG_DATA_HOME/sky or ~/.local/share/sky)"},
+    {FlagId::Server, "--server", "SKY_SERVER", "URL",
+     "game server base URL, ending in /v1/user/ (default: http://127.0.0.1:8090/v1/user/)"},
+    {FlagId::Size, "--size", "SKY_SIZE", "WxH", "window size in pixels (default: 854x480)"},
+    {FlagId::Fullscreen, "--fullscreen", "SKY_FULLSCREEN", nullptr,
+     "start full screen (F11 switches)"},
+    {FlagId::Headless, "--headless", "SKY_HEADLESS", nullptr, "no window and no audio device"},
+    {FlagId::Frames, "--frames", "SKY_FRAMES", "N",
+     "stop after N frames (default: run until closed)"},
+    {FlagId::Screenshot, "--screenshot", "SKY_SCREENSHOT", "FILE",
+     "save the last frame as a PNG file on exit"},
+    {FlagId::Seed, "--seed", "SKY_SEED", "N", "fixed clock start, replacing every time-based seed"},
+    {FlagId::TestPurchase, "--test-purchase", "SKY_TEST_PURCHASE", "accept|decline",
+     "answer test purchases without asking (headless: declined unless given)"},
+    {FlagId::Help, "--help", nullptr, nullptr, "show this table and exit"},
+}};
+
+enum class PurchaseAnswer { Ask, Accept, Decline };
+
+struct Options {
+    std::string resDir;
+    std::string writableDir;
+    std::string serverUrl;
+    int width = 854;
+    int height = 480;
+    bool fullscreen = false;
+    bool headless = false;
+    std::optional<long> frames;
+    std::string screenshot;
+    std::optional<long long> seed;
+    PurchaseAnswer purchase = PurchaseAnswer::Ask;
+    bool help = false;
+};
+
+/// Reads the environment first, then the arguments. On a bad value returns nullopt and puts
+/// one line about it into `error`.
+std::optional<Options> parseFlags(const std::vector<std::string>& args, std::string& error,
+                                  const std::string& defaultRes);
+/// The help text: usage and the table of flags.
+std::string helpText();
+
+}  // namespace skyhost

@@ -1,0 +1,188 @@
+// The desktop host: opens the window (or runs headless), hands the game its host services
+// and values, and drives the engine until the window closes or the game ends.
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "Flags.h"
+#include "app/AppEntry.h"
+#include "host/DesktopBridge.h"
+#include "host/ServerAddress.h"
+#include "kite/Application.h"
+#include "kite/AudioEngine.h"
+#include "kite/Clock.h"
+#include "kite/Director.h"
+#include "kite/FileUtils.h"
+#include "kite/Log.h"
+#include "kite/Renderer.h"
+#include "kite/SdlRenderer.h"
+#include "kite/Window.h"
+
+#ifndef SKY_DEFAULT_RES_DIR
+#define SKY_DEFAULT_RES_DIR "res"
+#endif
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) {
+    g_stop = true;
+}
+
+bool confirmWithMessageBox(const std::string& title, const std::string& message) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Buy (test)"},
+    };
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = title.c_str();
+    data.message = message.c_str();
+    data.numbuttons = 2;
+    data.buttons = buttons;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        KITE_WARN("host: cannot show the test purchase box (%s); declined", SDL_GetError());
+        return false;
+    }
+    return pressed == 1;
+}
+
+void setBackground(bool background) {
+    kite::Application* app = kite::Application::getInstance();
+    if (!app)
+        return;
+    if (background)
+        app->applicationDidEnterBackground();
+    else
+        app->applicationWillEnterForeground();
+}
+
+bool reachedFrameLimit(const skyhost::Options& o, unsigned startFrames) {
+    return o.frames && kite::Director::getInstance()->getTotalFrames() - startFrames >=
+                           static_cast<unsigned long>(*o.frames);
+}
+
+int runWindow(const skyhost::Options& o) {
+    kite::Window::Options wo;
+    wo.title = "Sky";
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    std::unique_ptr<kite::Window> window = kite::Window::create(wo);
+    if (!window) {
+        std::fprintf(stderr, "sky: cannot open a window (try --headless)\n");
+        return 1;
+    }
+    window->setBackgroundHandler(setBackground);
+    int w = o.width, h = o.height;
+    window->getRenderer().getOutputSize(w, h);
+    app::surfaceCreated(w, h);
+    kite::Director* director = kite::Director::getInstance();
+    const unsigned start = director->getTotalFrames();
+    while (!g_stop && !director->hasEnded() && window->pollEvents()) {
+        window->stepRealTime();
+        if (reachedFrameLimit(o, start))
+            break;
+    }
+    if (!o.screenshot.empty())
+        window->getRenderer().saveScreenshot(o.screenshot);
+    app::shutdown();
+    return 0;
+}
+
+int runHeadless(const skyhost::Options& o) {
+    // A picture is wanted only with --screenshot; otherwise nothing is drawn at all.
+    std::unique_ptr<kite::SdlRenderer> offscreen;
+    std::unique_ptr<kite::Renderer> nullRenderer;
+    kite::Director* director = kite::Director::getInstance();
+    if (!o.screenshot.empty()) {
+        offscreen = kite::SdlRenderer::createOffscreen(o.width, o.height);
+        if (!offscreen) {
+            std::fprintf(stderr, "sky: cannot make an off-screen surface for --screenshot\n");
+            return 1;
+        }
+        director->setRenderer(offscreen.get());
+    } else {
+        nullRenderer = kite::createNullRenderer();
+        director->setRenderer(nullRenderer.get());
+    }
+    app::surfaceCreated(o.width, o.height);
+    const unsigned start = director->getTotalFrames();
+    const auto step = std::chrono::duration<double>(director->getAnimationInterval());
+    auto next = std::chrono::steady_clock::now();
+    while (!g_stop && !director->hasEnded() && !reachedFrameLimit(o, start)) {
+        director->mainLoop();
+        if (!o.frames) {
+            // Without a frame count the game runs at its own pace, as in a window.
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (offscreen)
+        offscreen->saveScreenshot(o.screenshot);
+    app::shutdown();
+    director->setRenderer(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const std::optional<skyhost::Options> parsed =
+        skyhost::parseFlags(args, error, SKY_DEFAULT_RES_DIR);
+    if (!parsed) {
+        std::fprintf(stderr, "sky: %s\n", error.c_str());
+        return 2;
+    }
+    const skyhost::Options& o = *parsed;
+    if (o.help) {
+        std::fputs(skyhost::helpText().c_str(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    if (!std::filesystem::is_directory(o.resDir))
+        KITE_WARN("host: resource folder %s not found; pictures and texts will be missing",
+                  o.resDir.c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(o.writableDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "sky: cannot create the writable folder %s: %s\n",
+                     o.writableDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    kite::FileUtils::getInstance()->setResourceRoot(o.resDir);
+    kite::FileUtils::getInstance()->setWritablePath(o.writableDir);
+    if (o.seed)
+        kite::Clock::setEpoch(*o.seed);
+    kite::AudioEngine::setBackendKind(o.headless ? "null" : "sdl");
+    ServerAddress::set(o.serverUrl);
+
+    DesktopBridge::Options bo;
+    bo.serverUrl = o.serverUrl;
+    bo.writableDir = kite::FileUtils::getInstance()->getWritablePath();
+    bo.testPurchase =
+        o.purchase == skyhost::PurchaseAnswer::Accept
+            ? DesktopBridge::TestPurchase::Accept
+            : (o.purchase == skyhost::PurchaseAnswer::Decline ? DesktopBridge::TestPurchase::Decline
+                                                              : DesktopBridge::TestPurchase::Ask);
+    if (!o.headless)
+        bo.confirm = confirmWithMessageBox;
+    DesktopBridge bridge(bo);
+    HostBridge::install(&bridge);
+    bridge.handInValues(SKY_VERSION);
+
+    const int rc = o.headless ? runHeadless(o) : runWindow(o);
+    HostBridge::install(nullptr);
+    return rc;
+}
