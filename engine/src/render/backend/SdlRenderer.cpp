@@ -295,7 +295,6 @@ struct SdlRenderer::Impl {
         }
         const Mapping& m = current().mapping;
         int base = int(vertices.size());
-        vertices.reserve(vertices.size() + size_t(vertexCount));
         for (int i = 0; i < vertexCount; ++i) {
             SDL_Vertex out;
             out.position = m.apply(v[i].x, v[i].y);
