@@ -378,7 +378,9 @@ def search_back(doc):
     # the players' names are written in white under their cards
     panel(doc, 4, 4, 612, 372, r=28, fill="#E3F2FD", border="#1565C0")
     flat(doc, rrect(14, 14, 592, 352, 20), doc.lin([(0, "#1E4B8F"), (1, "#0F2A57")]), "#90CAF9", 2)
+    doc.add('<g clip-path="%s">' % doc.clip(rrect(14, 14, 592, 352, 20)))
     rays(doc, 310, 200, 300, 16, "#FFFFFF", 0.06)
+    doc.add("</g>")
 
 
 def player_card(doc, base):

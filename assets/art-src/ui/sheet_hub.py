@@ -301,12 +301,19 @@ sheet(H, "selectairship_airshipicon0.png", 180, 110)(lambda doc: cast.airship(do
 
 @sheet(H, "selectairship_airshipicon1.png", 180, 110)
 def ship_locked(doc):
-    doc.add('<g opacity="0.9">')
-    cast.airship(doc, 2, 2, 176, 106, tint="#455A64")
-    doc.add("</g>")
-    flat(doc, rrect(0, 0, 180, 110, 0), "#263238", opacity=0.45)
-    icons.question(doc, 90, 44, 44, "#CFD8DC", "#263238")
-    cast.padlock(doc, 140, 78, 30)
+    # airships not yet built: a different hull (twin balloons) in shadow, so it never
+    # reads as the ship the player already has
+    dark, edge = "#455A64", "#263238"
+    for cx, cy in ((62, 34), (118, 30)):
+        flat(doc, ellipse(cx, cy, 46, 26), dark, edge, 2.5)
+        flat(doc, ellipse(cx - 14, cy - 10, 14, 5), "#607D8B")
+    for x0, x1 in ((50, 56), (90, 90), (130, 124)):
+        line(doc, x0, 54, x1, 76, edge, 2)
+    flat(doc, path("M30 76L154 76Q168 76 164 88L156 100Q152 104 144 104L42 104Q32 104 28 96L22 86Q20 76 30 76Z"),
+         dark, edge, 2.5)
+    flat(doc, poly([(164, 80), (178, 70), (174, 92)]), dark, edge, 2)
+    icons.question(doc, 90, 44, 40, "#CFD8DC", "#263238")
+    cast.padlock(doc, 150, 86, 28)
 
 
 @sheet(H, "selectpet_peticon1.png", 150, 130)

@@ -241,7 +241,9 @@ sheet(E, "taskRedbtn1.png", 150, 56)(lambda doc: button(doc, 2, 2, 146, 52, RED,
 @sheet(E, "everydayLoginback.png", 620, 420)
 def login_back(doc):
     panel(doc, 6, 6, 608, 408, r=30)
+    doc.add('<g clip-path="%s">' % doc.clip(rrect(10, 10, 600, 400, 26)))
     rays(doc, 310, 240, 320, 18, "#FFE082", 0.25)
+    doc.add("</g>")
     flat(doc, rrect(24, 80, 572, 270, 16), "#FFFFFF", "#D7CCC8", 2, opacity=0.45)
     for x in (30, 590):
         flat(doc, star(x, 30, 12), GOLD, outline(GOLD_DEEP), 1.5)
