@@ -219,10 +219,13 @@ def game_over():
         d = Doc(158, 60)
         button(d, 2, 2, 154, 56, col, label)
         frame(S, name, d)
-    d = Doc(470, 90)
-    d.flat(R(3, 6, 464, 80, 26), "#5D4037", "#3E2723", 3)
-    d.flat(R(12, 14, 446, 62, 20), d.lin([(0, "#FFF8E1"), (1, "#FFE0B2")]), "#8D6E63", 2.5)
-    d.flat(R(26, 18, 418, 12, 6), WHITE, opacity=0.5)
+    # score plate: kept low (62) so the title just above it, drawn beneath the plate, stays visible
+    d = Doc(470, 62)
+    d.flat(R(3, 4, 464, 56, 22), "#5D4037", "#3E2723", 3)
+    d.flat(R(10, 9, 450, 44, 17), d.lin([(0, "#FFF8E1"), (1, "#FFE0B2")]), "#C49A6C", 2.5)
+    d.flat(R(24, 12, 422, 9, 4.5), WHITE, opacity=0.55)
+    for x in (16, 454):
+        d.flat(C(x, 31, 3.5), GOLD, ink(GOLD2), 1.2)
     frame(S, "pft.png", d)
     d = Doc(500, 120)
     rb = "#E53935"
@@ -231,12 +234,21 @@ def game_over():
     d.blob(P("M60 10 L440 10 L440 80 C340 96 160 96 60 80 Z"), rb, sw=3)
     d.flat(P("M70 16 L430 16 L430 24 L70 24 Z"), WHITE, opacity=0.3)
     frame(S, "hd.png", d)
-    word("zzpf.png", 220, 40, "Final score", fill="#FFF59D", stroke="#7F0000")
+    # the title's words sit in the top of its frame: the plate covers the frame's lower part
+    d = Doc(240, 56)
+    d.caption("Final score", 120, 18, fit("Final score", 230, 30), fill="#FFF59D", stroke="#7F0000", sw=3)
+    frame(S, "zzpf.png", d)
+    # left wing: golden feathers fanning up and out from a root at the lower right
     d = Doc(120, 80)
-    for k in range(4):
-        y = 12 + k * 15
-        d.blob(P("M118 %d C90 %d 40 %d %d %d C40 %d 90 %d 118 %d Z" % (y + 6, y - 4, y - 6 + k * 2, 6 + k * 12, y + 6, y + 16, y + 14, y + 18)),
-               ["#FFD54F", "#FFCA28", "#FFB300", "#FFA000"][k], sw=2.2, outline="#8D5300", hl=False)
+    rx, ry = 108, 70
+    for k, (ang, ln) in enumerate(((186, 100), (200, 96), (215, 86), (230, 74), (245, 60))):
+        a = math.radians(ang)
+        cx, cy = rx + math.cos(a) * ln * 0.5, ry + math.sin(a) * ln * 0.5
+        col = ["#FFA000", "#FFB300", "#FFC107", "#FFCA28", "#FFD54F"][k]
+        d.open("rotate(%s %s %s)" % (f2(ang - 180), f2(cx), f2(cy)))
+        d.blob(E(cx, cy, ln * 0.5, 9), col, sw=2.2, outline="#8D5300", hl=False)
+        d.close()
+    d.blob(C(rx, ry, 9), "#FFB300", sw=2.2, outline="#8D5300", hl=False)
     frame(S, "p.png", d)
     d = Doc(60, 60)
     d.blob(poly(star_points(30, 31, 27, 12)), GOLD, sw=2.5, outline="#8D5300")
