@@ -272,9 +272,10 @@ def pause_revive():
     d.flat(R(20, 20, 380, 380, 30), "none", WHITE, 1.5, opacity=0.3)
     frame(S, "tmd.png", d)
     word("ztz.png", 200, 50, "Paused", fill=WHITE, stroke="#0D47A1")
+    # 44 high: the three-item column (20 apart, centred at 250) then ends above the sound switches at 140
     for name, col, label in (("jxyx.png", GREEN, "Continue"), ("cxks.png", BLUE, "Restart"), ("fhdt.png", ORANGE, "Back to hub")):
-        d = Doc(220, 56)
-        button(d, 2, 2, 216, 52, col, label)
+        d = Doc(220, 44)
+        button(d, 2, 1, 216, 42, col, label)
         frame(S, name, d)
     d = Doc(500, 330)
     d.flat(R(4, 8, 492, 318, 30), darken(PANEL_BORDER, 0.2), None)
