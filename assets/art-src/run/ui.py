@@ -324,7 +324,7 @@ def arena():
     for name, label, col, stroke in (("victory.png", "Victory!", "#FFD600", "#E65100"), ("fail.png", "Defeat", "#B0BEC5", "#263238")):
         d = Doc(300, 90)
         if name == "victory.png":
-            d.flat(poly(star_points(150, 45, 148, 40, 14)), "#FFF59D", opacity=0.5)
+            d.flat(poly(star_points(150, 45, 148, 30, 16)), d.rad([(0, "#FFF59D", 0.95), (0.6, "#FFD54F", 0.6), (1, "#FFB300", 0)]))
         d.caption(label, 150, 45, fit(label, 262, 60, 4), fill=col, stroke=stroke, sw=4)
         frame(S, name, d)
     d = Doc(300, 50)
