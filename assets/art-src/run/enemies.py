@@ -343,20 +343,21 @@ def icons():
 
 
 def missile(d, w, h, body, tip, fin, nose_left=True):
-    """A chunky cartoon missile along the frame's width, nose on the left."""
+    """A chunky cartoon missile along the frame's width, nose on the left, fins at the tail."""
     cy = h / 2
-    r = h * 0.36
-    d.blob(poly([(w * 0.78, cy - r), (w - 2, 1), (w - 6, cy - 2)]), fin, sw=1.8, hl=False)
-    d.blob(poly([(w * 0.78, cy + r), (w - 2, h - 1), (w - 6, cy + 2)]), fin, sw=1.8, hl=False)
-    d.blob(P("M%s %s C%s %s %s %s %s %s L%s %s L%s %s C%s %s %s %s %s %s Z"
-             % (f2(2), f2(cy), f2(4), f2(cy - r), f2(w * 0.18), f2(cy - r), f2(w * 0.25), f2(cy - r),
-                f2(w * 0.9), f2(cy - r), f2(w * 0.9), f2(cy + r), f2(w * 0.18), f2(cy + r), f2(4), f2(cy + r), f2(2), f2(cy))),
-           body, sw=2, hl_size=(0.35, 0.12))
-    d.flat(P("M%s %s C%s %s %s %s %s %s L%s %s L%s %s C%s %s %s %s %s %s Z"
-             % (f2(2), f2(cy), f2(4), f2(cy - r), f2(w * 0.15), f2(cy - r), f2(w * 0.22), f2(cy - r),
-                f2(w * 0.22), f2(cy + r), f2(w * 0.22), f2(cy + r), f2(w * 0.15), f2(cy + r), f2(4), f2(cy + r), f2(2), f2(cy))),
-           tip, ink(tip), 1.8)
-    d.flat(R(w * 0.55, cy - r, 4, 2 * r), fin)
+    r = h * 0.3
+    x_nose, x_tail = w * 0.26, w * 0.86
+    for sgn in (-1, 1):
+        d.blob(poly([(w * 0.62, cy + sgn * r * 0.8), (w * 0.84, cy + sgn * (h / 2 - 1)), (w * 0.93, cy + sgn * (h / 2 - 1)),
+                     (x_tail, cy + sgn * r * 0.6)]), fin, sw=1.6, hl=False)
+    d.flat(R(x_tail - 1, cy - r * 0.7, w * 0.1, r * 1.4, 1.5), "#37474F", "#212121", 1.2)
+    d.blob(R(x_nose - 2, cy - r, x_tail - x_nose + 2, 2 * r, r * 0.4), body, sw=1.8, hl_size=(0.35, 0.14))
+    d.flat(R(w * 0.55, cy - r, w * 0.06, 2 * r), fin)
+    d.blob(P("M%s %s C%s %s %s %s %s %s L%s %s C%s %s %s %s %s %s Z"
+             % (f2(2), f2(cy), f2(w * 0.08), f2(cy - r * 1.05), f2(x_nose - 4), f2(cy - r), f2(x_nose), f2(cy - r),
+                f2(x_nose), f2(cy + r), f2(x_nose - 4), f2(cy + r), f2(w * 0.08), f2(cy + r * 1.05), f2(2), f2(cy))),
+           tip, sw=1.6, hl=False)
+    d.flat(E(x_nose + 6, cy - r * 0.45, w * 0.12, r * 0.22), WHITE, opacity=0.55)
 
 
 def boss_parts():
