@@ -126,12 +126,15 @@ def lion(i):
     d.path("M110 52 C124 44 124 28 118 24", stroke=ink(LION), sw=6)
     d.path("M110 52 C124 44 124 28 118 24", stroke=PUMPKIN, sw=3)
     d.flat(E(118, 22, 5, 6), "#6D2C00")
-    for k, x in enumerate((60, 76, 94, 104)):
-        ph = gal if k % 2 == 0 else -gal
-        d.open("rotate(%s %s 70)" % (f2(28 * ph), x))
-        d.blob(R(x - 6, 66, 12, 26, 5), darken(PUMPKIN, 0.1 if k % 2 else 0), sw=2, hl=False)
+    # legs in a gallop: each pair swings opposite ways around its hip
+    for k, x in enumerate((66, 80, 98, 108)):
+        ph = gal if k in (0, 3) else -gal
+        col = darken(PUMPKIN, 0.12 if k in (1, 2) else 0)
+        d.open("rotate(%s %s 62)" % (f2(30 * ph), x))
+        d.blob(R(x - 6, 58, 12, 34, 5), col, sw=2.2, hl=False)
+        d.blob(E(x - 2, 92, 8, 5), lighten(col, 0.1), sw=2, hl=False)
         d.close()
-    d.blob(E(86, 62, 30, 18), PUMPKIN, sw=2.5)
+    d.blob(E(88, 58, 30, 18), PUMPKIN, sw=2.5)
     # mane: spiky ring, breathing with the stride
     n = 14
     pts = []
