@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/Node.h"
+#include "kite/Renderer.h"
 
 namespace kite {
 
@@ -18,9 +19,11 @@ public:
     enum class PositionType { Free, Relative, Grouped };
     /// Loads a particle plist; null (logged) when missing or malformed.
     static ParticleSystem* create(const std::string& plistFile);
+    /// An empty gravity-mode system for `count` particles, configured by code.
     static ParticleSystem* createWithTotalParticles(unsigned count);
     ~ParticleSystem() override;
     bool initWithFile(const std::string& plistFile);
+    bool initWithTotalParticles(unsigned count);
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return m_texture; }
@@ -35,6 +38,10 @@ public:
     void setAutoRemoveOnFinish(bool on) { m_autoRemove = on; }
     bool isAutoRemoveOnFinish() const { return m_autoRemove; }
     unsigned getParticleCount() const { return unsigned(m_particles.size()); }
+    /// Node-space centre of live particle i (tests and tools).
+    Vec2 getParticlePosition(unsigned i) const;
+    /// Current size of live particle i.
+    float getParticleSize(unsigned i) const { return m_particles.at(i).size; }
     unsigned getTotalParticles() const { return m_totalParticles; }
     void setTotalParticles(unsigned n) { m_totalParticles = n; }
     void setEmissionRate(float r) { m_emissionRate = r; }
@@ -72,8 +79,13 @@ private:
         float size, deltaSize, rotation, deltaRotation, timeToLive;
     };
     void emit();
+    void advance(Particle& p, float dt) const;
+    /// Where the emitter is, in the space its position type keeps particles in.
+    Vec2 emitterReference() const;
     Config m_config;
     std::vector<Particle> m_particles;
+    std::vector<Vertex> m_vertices;
+    std::vector<uint16_t> m_indices;
     Texture2D* m_texture = nullptr;
     float m_duration = -1, m_elapsed = 0, m_emitCounter = 0, m_emissionRate = 0;
     unsigned m_totalParticles = 0;
