@@ -1,5 +1,7 @@
 #include "Gallery.h"
 
+#include <tinyxml2.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -218,6 +220,64 @@ void Gallery::addParticles() {
     }
 }
 
+void Gallery::addMap() {
+    const fs::path path = m_res / "special.tmx";
+    if (!fs::exists(path)) {
+        return;
+    }
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(path.string().c_str()) != tinyxml2::XML_SUCCESS ||
+        !doc.FirstChildElement("map")) {
+        std::fprintf(stderr, "assetgen: cannot read %s\n", path.string().c_str());
+        return;
+    }
+    const auto* map = doc.FirstChildElement("map");
+    const double mapHeight = map->IntAttribute("height") * map->IntAttribute("tileheight");
+    Section section{"tile map special.tmx", {}};
+    for (const char* group : {"gold", "heart"}) {
+        std::vector<std::pair<double, double>> points;
+        double right = 0;
+        for (const auto* g = map->FirstChildElement("objectgroup"); g;
+             g = g->NextSiblingElement("objectgroup")) {
+            if (!g->Attribute("name", group)) {
+                continue;
+            }
+            for (const auto* o = g->FirstChildElement("object"); o;
+                 o = o->NextSiblingElement("object")) {
+                points.emplace_back(o->DoubleAttribute("x"), o->DoubleAttribute("y"));
+                right = std::max(right, o->DoubleAttribute("x"));
+            }
+        }
+        // The coin run is long: it is shown folded into strips one screen wide.
+        const bool heart = std::string(group) == "heart";
+        const double stripWidth = heart ? 854 : 1300;
+        const int strips = heart ? 1 : static_cast<int>(std::ceil((right + 40) / stripWidth));
+        const double scale = 0.25;
+        Raster preview(static_cast<int>(stripWidth * scale),
+                       static_cast<int>(strips * mapHeight * scale + (strips - 1) * 4));
+        cairo_t* cr = cairo_create(preview.surface());
+        for (int s = 0; s < strips; ++s) {
+            cairo_rectangle(cr, 0, s * (mapHeight * scale + 4), stripWidth * scale,
+                            mapHeight * scale);
+            cairo_set_source_rgb(cr, 0.17, 0.06, 0.33);
+            cairo_fill(cr);
+        }
+        for (const auto& [x, y] : points) {
+            const int s = heart ? 0 : static_cast<int>(x / stripWidth);
+            const double px = (x - s * stripWidth) * scale;
+            const double py = s * (mapHeight * scale + 4) + y * scale;
+            cairo_arc(cr, px, py, 3, 0, 2 * 3.14159265);
+            cairo_set_source_rgb(cr, 1, heart ? 0.4 : 0.84, heart ? 0.5 : 0);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(preview.surface());
+        section.items.push_back({std::string("\"") + group + "\"",
+                                 std::to_string(points.size()) + " objects", std::move(preview)});
+    }
+    m_sections.push_back(std::move(section));
+}
+
 bool Gallery::write(const fs::path& dir) {
     std::set<std::string> seen;
     for (std::string_view sheet : kSheetOrder) {
@@ -232,6 +292,7 @@ bool Gallery::write(const fs::path& dir) {
     }
     addAtlases();
     addParticles();
+    addMap();
     if (m_sections.empty()) {
         std::fprintf(stderr, "assetgen: nothing to show in %s (build the resources first)\n",
                      m_res.string().c_str());
@@ -287,48 +348,69 @@ bool Gallery::write(const fs::path& dir) {
         pageNumber = 1;
     }
     newPage();
-    const double rowHeight = kThumbHeight + kLabelHeight + kGap;
+    auto useLabelFont = [&] {
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 10);
+    };
     for (const Section& section : m_sections) {
-        if (x != kMargin) {
-            x = kMargin;
-            y += rowHeight;
-        }
-        if (y + kSectionHeight + rowHeight > kPageHeight - kMargin) {
-            newPage();
-        }
-        sectionTitle(section.title);
+        // Lay the section out in rows first: a row is as high as its tallest picture.
+        useLabelFont();
+        struct Cell {
+            const Item* item;
+            double width;
+        };
+        std::vector<std::vector<Cell>> rows(1);
+        double rowWidth = 0;
         for (const Item& item : section.items) {
-            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                   CAIRO_FONT_WEIGHT_NORMAL);
-            cairo_set_font_size(cr, 10);
             const double labelWidth =
                 std::max(textWidth(cr, item.name), textWidth(cr, item.caption));
-            const double cellWidth = std::max<double>(item.thumbnail.width(), labelWidth) + 8;
-            if (x + cellWidth > kPageWidth - kMargin) {
-                x = kMargin;
-                y += rowHeight;
+            const double width = std::max<double>(item.thumbnail.width(), labelWidth) + 8;
+            if (!rows.back().empty() && kMargin + rowWidth + width > kPageWidth - kMargin) {
+                rows.emplace_back();
+                rowWidth = 0;
             }
-            if (y + rowHeight > kPageHeight - kMargin) {
+            rows.back().push_back({&item, width});
+            rowWidth += width + kGap;
+        }
+        bool first = true;
+        for (const auto& row : rows) {
+            int tallest = kThumbHeight;
+            for (const Cell& cell : row) {
+                tallest = std::max(tallest, cell.item->thumbnail.height());
+            }
+            const double rowHeight = tallest + kLabelHeight + kGap;
+            const double needed = rowHeight + (first ? kSectionHeight : 0);
+            if (y + needed > kPageHeight - kMargin && y > kMargin + 36) {
                 newPage();
-                sectionTitle(section.title + " (continued)");
-                cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                       CAIRO_FONT_WEIGHT_NORMAL);
-                cairo_set_font_size(cr, 10);
+                if (!first) {
+                    sectionTitle(section.title + " (continued)");
+                }
             }
-            const double imageX = x + (cellWidth - item.thumbnail.width()) / 2;
-            const double imageY = y + (kThumbHeight - item.thumbnail.height());
-            checker(cr, imageX, imageY, item.thumbnail.width(), item.thumbnail.height());
-            cairo_set_source_surface(cr, item.thumbnail.surface(), imageX, imageY);
-            cairo_paint(cr);
-            cairo_set_source_rgb(cr, 0.15, 0.15, 0.22);
-            cairo_move_to(cr, x + (cellWidth - textWidth(cr, item.name)) / 2,
-                          y + kThumbHeight + 14);
-            cairo_show_text(cr, item.name.c_str());
-            cairo_set_source_rgb(cr, 0.40, 0.40, 0.48);
-            cairo_move_to(cr, x + (cellWidth - textWidth(cr, item.caption)) / 2,
-                          y + kThumbHeight + 28);
-            cairo_show_text(cr, item.caption.c_str());
-            x += cellWidth + kGap;
+            if (first) {
+                sectionTitle(section.title);
+                first = false;
+            }
+            useLabelFont();
+            x = kMargin;
+            for (const Cell& cell : row) {
+                const Item& item = *cell.item;
+                const double imageX = x + (cell.width - item.thumbnail.width()) / 2;
+                const double imageY = y + (tallest - item.thumbnail.height());
+                checker(cr, imageX, imageY, item.thumbnail.width(), item.thumbnail.height());
+                cairo_set_source_surface(cr, item.thumbnail.surface(), imageX, imageY);
+                cairo_paint(cr);
+                cairo_set_source_rgb(cr, 0.15, 0.15, 0.22);
+                cairo_move_to(cr, x + (cell.width - textWidth(cr, item.name)) / 2,
+                              y + tallest + 14);
+                cairo_show_text(cr, item.name.c_str());
+                cairo_set_source_rgb(cr, 0.40, 0.40, 0.48);
+                cairo_move_to(cr, x + (cell.width - textWidth(cr, item.caption)) / 2,
+                              y + tallest + 28);
+                cairo_show_text(cr, item.caption.c_str());
+                x += cell.width + kGap;
+            }
+            y += rowHeight;
         }
     }
     finishPage();

@@ -33,6 +33,7 @@ private:
     void addImages();
     void addAtlases();
     void addParticles();
+    void addMap();
 
     std::filesystem::path m_res;
     std::vector<Section> m_sections;

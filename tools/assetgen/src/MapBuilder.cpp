@@ -32,12 +32,12 @@ struct Segment {
 
 // The coin run, left to right: an easy row to start, then ever busier figures.
 constexpr std::array kGoldRun{
-    Segment{Shape::Row, 274, 754, 240, 40, 0},          // y, spacing
-    Segment{Shape::Wave, 840, 1480, 240, 120, 32},      // centre y, amplitude, spacing
-    Segment{Shape::Diamond, 1580, 1940, 240, 160, 12},  // centre y, radius, coins per side
+    Segment{Shape::Row, 274, 754, 240, 40, 0},         // y, spacing
+    Segment{Shape::Wave, 840, 1480, 240, 120, 40},     // centre y, amplitude, spacing
+    Segment{Shape::Diamond, 1580, 1940, 240, 160, 6},  // centre y, radius, coins per side
     Segment{Shape::TwinWave, 2040, 2680, 240, 110, 40},
     Segment{Shape::Ring, 2780, 3180, 240, 170, 22},     // centre y, radius, coins
-    Segment{Shape::Zigzag, 3280, 3920, 110, 370, 32},   // low y, high y, spacing
+    Segment{Shape::Zigzag, 3280, 3920, 110, 370, 40},   // low y, high y, spacing
     Segment{Shape::Chevron, 4020, 4500, 240, 180, 40},  // centre y, half height, spacing
     Segment{Shape::Block, 4600, 4980, 160, 80, 48},     // lowest row y, row gap, spacing
 };
@@ -59,7 +59,10 @@ void addSegment(const Segment& s, std::vector<MapPoint>& points) {
             for (double x = s.from; x <= s.to + 0.5; x += s.c) {
                 const double phase = std::sin(2 * kPi * (x - s.from) / width);
                 points.push_back({x, s.a + s.b * phase});
-                points.push_back({x, s.a - s.b * phase});
+                // Where the two waves cross, one coin serves both.
+                if (std::fabs(s.b * phase) > 20) {
+                    points.push_back({x, s.a - s.b * phase});
+                }
             }
             break;
         case Shape::Diamond: {
@@ -107,7 +110,7 @@ void addSegment(const Segment& s, std::vector<MapPoint>& points) {
                 const double t = (x - s.from) / width;
                 const double offset = s.b * (1 - t);
                 points.push_back({x, s.a + offset});
-                if (offset > 1) {
+                if (offset > 20) {
                     points.push_back({x, s.a - offset});
                 }
             }
