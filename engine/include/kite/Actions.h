@@ -31,9 +31,14 @@ public:
     ~Sequence() override;
 
 private:
+    void enterChild(int index, Node* target);
+    // The running child and its time span, first so that a step reads one cache line and
+    // no vector.
+    FiniteTimeAction* m_child = nullptr;
+    float m_childStart = 0, m_childEnd = 0;
+    int m_current = -1;
     std::vector<FiniteTimeAction*> m_actions;
     std::vector<float> m_ends;
-    int m_current = -1;
 };
 
 /// Runs actions at the same time; lasts as long as the longest.

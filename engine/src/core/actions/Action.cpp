@@ -93,6 +93,7 @@ struct ActionManager::Impl {
     };
     std::unordered_map<const Node*, Element*> map;
     std::vector<Element*> order;  // targets in order of their first action
+    std::vector<Element*> holey;  // elements with removed actions, cleaned after an update
     bool updating = false;
     bool hasDead = false;
 
@@ -106,7 +107,10 @@ struct ActionManager::Impl {
         if (!a)
             return;
         e->actions[i] = nullptr;
-        e->hasHoles = true;
+        if (!e->hasHoles) {
+            e->hasHoles = true;
+            holey.push_back(e);
+        }
         a->stop();
         a->release();
     }
@@ -119,37 +123,37 @@ struct ActionManager::Impl {
         map.erase(e->target);
         for (size_t i = 0; i < e->actions.size(); ++i)
             releaseSlot(e, i);
-        if (!updating)
-            compact();
     }
 
-    void compactElement(Element* e) {
-        if (!e->hasHoles)
-            return;
-        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
-                         e->actions.end());
-        e->hasHoles = false;
-    }
-
+    // Dirty-flag clean-up, once per update: only elements that lost actions are looked at,
+    // and the order list is rebuilt only when an element went away.
     void compact() {
-        for (Element* e : order) {
-            if (!e->dead) {
-                compactElement(e);
-                if (e->actions.empty()) {
-                    // An element without actions is forgotten; its pause state lives in the node.
-                    e->dead = true;
-                    map.erase(e->target);
-                    hasDead = true;
-                }
+        std::vector<Element*> touched;
+        touched.swap(holey);
+        for (Element* e : touched) {
+            e->hasHoles = false;
+            if (e->dead)
+                continue;
+            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
+                             e->actions.end());
+            if (e->actions.empty()) {
+                // An element without actions is forgotten; its pause state lives in the node.
+                e->dead = true;
+                map.erase(e->target);
+                hasDead = true;
             }
         }
         if (!hasDead)
             return;
-        auto dead = std::stable_partition(order.begin(), order.end(),
-                                          [](const Element* e) { return !e->dead; });
-        for (auto it = dead; it != order.end(); ++it)
-            delete *it;
-        order.erase(dead, order.end());
+        size_t kept = 0;
+        for (Element* e : order) {
+            if (e->dead) {
+                delete e;
+            } else {
+                order[kept++] = e;
+            }
+        }
+        order.resize(kept);
         hasDead = false;
     }
 
@@ -218,8 +222,6 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!m_impl->updating)
-        m_impl->compactElement(e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -232,8 +234,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!m_impl->updating)
-        m_impl->compactElement(e);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -276,8 +276,20 @@ void ActionManager::update(float dt) {
     m_impl->updating = true;
     // Targets that get their first action during this update start with the next one.
     size_t n = m_impl->order.size();
+    const auto& order = m_impl->order;
     for (size_t i = 0; i < n; ++i) {
-        Impl::Element* e = m_impl->order[i];
+        // The walk is bound by memory latency (element -> action list -> action -> node):
+        // fetch the next elements' chains ahead, a stage further for nearer ones.
+        if (i + 8 < n)
+            __builtin_prefetch(order[i + 8]);
+        if (i + 4 < n && !order[i + 4]->actions.empty()) {
+            __builtin_prefetch(order[i + 4]->actions.data());
+            __builtin_prefetch(order[i + 4]->target);
+        }
+        if (i + 2 < n && !order[i + 2]->actions.empty() && order[i + 2]->actions[0]) {
+            __builtin_prefetch(order[i + 2]->actions[0]);
+        }
+        Impl::Element* e = order[i];
         if (e->dead || e->paused || e->actions.empty())
             continue;
         m_impl->stepElement(e, dt);

@@ -42,6 +42,7 @@ Sequence::~Sequence() {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_current = -1;
+    m_child = nullptr;
 }
 
 void Sequence::stop() {
@@ -49,37 +50,51 @@ void Sequence::stop() {
         m_actions[m_current]->stop();
     }
     m_current = static_cast<int>(m_actions.size());
+    m_child = nullptr;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
-    const int n = static_cast<int>(m_actions.size());
     const bool final = t >= 1;
     const float time = t * m_duration;
+    // Fast path: still inside the running child.
+    if (m_child && !final && time < m_childEnd) {
+        m_child->update(
+            m_childEnd > m_childStart ? (time - m_childStart) / (m_childEnd - m_childStart) : 1.0f);
+        return;
+    }
+    const int n = static_cast<int>(m_actions.size());
     Node* target = m_target;
     if (!target)
         return;
-    if (m_current < 0) {
-        m_current = 0;
-        m_actions[0]->startWithTarget(target);
-    }
+    if (m_current < 0)
+        enterChild(0, target);
     while (m_current < n) {
-        FiniteTimeAction* child = m_actions[m_current];
-        const float start = m_current == 0 ? 0.0f : m_ends[m_current - 1];
-        const float end = m_ends[m_current];
-        if (!final && time < end) {
-            child->update(end > start ? (time - start) / (end - start) : 1.0f);
+        if (!final && time < m_childEnd) {
+            m_child->update(m_childEnd > m_childStart
+                                ? (time - m_childStart) / (m_childEnd - m_childStart)
+                                : 1.0f);
             return;
         }
-        child->update(1);
+        m_child->update(1);
         // A call-back may have stopped this sequence (its node removed with clean-up).
         if (m_target != target)
             return;
-        child->stop();
-        ++m_current;
-        if (m_current < n)
-            m_actions[m_current]->startWithTarget(target);
+        m_child->stop();
+        enterChild(m_current + 1, target);
     }
+}
+
+void Sequence::enterChild(int index, Node* target) {
+    m_current = index;
+    if (index >= static_cast<int>(m_actions.size())) {
+        m_child = nullptr;
+        return;
+    }
+    m_child = m_actions[static_cast<size_t>(index)];
+    m_childStart = index == 0 ? 0.0f : m_ends[static_cast<size_t>(index - 1)];
+    m_childEnd = m_ends[static_cast<size_t>(index)];
+    m_child->startWithTarget(target);
 }
 
 Sequence* Sequence::reverse() const {
