@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "ResourceFiles.h"
 
@@ -72,6 +74,22 @@ TEST_F(SpecialMap, GoldRunFillsTheSpecialSpace) {
     EXPECT_EQ(first, 274) << "the first coin shows at once at the right edge";
     EXPECT_GE(last, 4500);
     EXPECT_LE(last, 5100) << "later coins would never appear";
+}
+
+TEST_F(SpecialMap, CoinsNeverOverlap) {
+    // A coin is 32 points across; two closer than that read as one blot.
+    for (const char* group : {"gold", "heart"}) {
+        const auto points = groupPoints(map, group, height);
+        for (size_t i = 0; i < points.size(); ++i) {
+            for (size_t j = i + 1; j < points.size(); ++j) {
+                const double distance =
+                    std::hypot(points[i].x - points[j].x, points[i].y - points[j].y);
+                EXPECT_GE(distance, group == std::string("gold") ? 34.0 : 12.0)
+                    << group << " objects at (" << points[i].x << ", " << points[i].y << ") and ("
+                    << points[j].x << ", " << points[j].y << ")";
+            }
+        }
+    }
 }
 
 TEST_F(SpecialMap, HeartStaysOnScreen) {

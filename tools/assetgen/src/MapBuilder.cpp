@@ -141,15 +141,34 @@ std::vector<MapPoint> MapBuilder::goldPoints() {
 }
 
 std::vector<MapPoint> MapBuilder::heartPoints() {
-    // The classic heart curve, scaled into x 430..690, y 150..350 of the screen.
+    // The classic heart curve, scaled into x 430..690, y 150..350 of the screen, with its
+    // points spread evenly along the outline (even steps of the curve's parameter would bunch
+    // them at the dip and the tip).
     constexpr int kCount = 32;
-    std::vector<MapPoint> points;
-    for (int i = 0; i < kCount; ++i) {
-        const double t = 2 * kPi * i / kCount;
+    constexpr int kSamples = 2000;
+    auto curve = [](double t) {
         const double hx = 16 * std::pow(std::sin(t), 3);
         const double hy =
             13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
-        points.push_back({std::round(560 + hx * 7.8), std::round(262 + hy * 6.5)});
+        return MapPoint{560 + hx * 7.8, 262 + hy * 6.5};
+    };
+    std::vector<double> length(kSamples + 1, 0);
+    MapPoint previous = curve(0);
+    for (int i = 1; i <= kSamples; ++i) {
+        const MapPoint p = curve(2 * kPi * i / kSamples);
+        length[static_cast<size_t>(i)] =
+            length[static_cast<size_t>(i - 1)] + std::hypot(p.x - previous.x, p.y - previous.y);
+        previous = p;
+    }
+    std::vector<MapPoint> points;
+    size_t sample = 0;
+    for (int k = 0; k < kCount; ++k) {
+        const double wanted = length.back() * k / kCount;
+        while (length[sample] < wanted) {
+            ++sample;
+        }
+        const MapPoint p = curve(2 * kPi * static_cast<double>(sample) / kSamples);
+        points.push_back({std::round(p.x), std::round(p.y)});
     }
     return points;
 }
