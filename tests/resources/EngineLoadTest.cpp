@@ -7,6 +7,7 @@
 #include "TestInventory.h"
 #include "kite/AudioEngine.h"
 #include "kite/FileUtils.h"
+#include "kite/ParticleSystem.h"
 #include "kite/SpriteFrameCache.h"
 #include "kite/TMXTiledMap.h"
 #include "kite/TextureCache.h"
@@ -75,6 +76,37 @@ TEST_F(EngineLoad, TheSpecialMapGivesCoinsOnScreenHeights) {
         EXPECT_LE(object.at("y").asFloat(), 350);
     }
     map->release();
+}
+
+TEST_F(EngineLoad, EveryParticleEffectLoadsAndBehavesLikeItsUse) {
+    for (const ParticleCheck& check : kParticleChecks) {
+        SCOPED_TRACE(std::string(check.file));
+        kite::ParticleSystem* system =
+            kite::ParticleSystem::create("ParticleSystem/" + std::string(check.file) + ".plist");
+        ASSERT_NE(system, nullptr);
+        system->retain();
+        EXPECT_NE(system->getTexture(), nullptr);
+        // Run it at 60 frames a second: it must show something at once...
+        constexpr float kStep = 1.0f / 60;
+        unsigned most = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            system->update(kStep);
+            most = std::max(most, system->getParticleCount());
+        }
+        EXPECT_GE(most, 5u) << "hardly any particles in the first half second";
+        // ...and a burst must be over within a few seconds, so auto-remove can take it away.
+        for (int frame = 0; frame < 60 * 4; ++frame) {
+            system->update(kStep);
+        }
+        if (check.endless) {
+            EXPECT_TRUE(system->isActive());
+            EXPECT_GT(system->getParticleCount(), 0u);
+        } else {
+            EXPECT_FALSE(system->isActive());
+            EXPECT_EQ(system->getParticleCount(), 0u);
+        }
+        system->release();
+    }
 }
 
 TEST_F(EngineLoad, TheAudioLayerFindsAndOpensEverySoundByItsGameName) {
