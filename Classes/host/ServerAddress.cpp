@@ -1,5 +1,7 @@
 #include "host/ServerAddress.h"
 
+#include <arpa/inet.h>
+
 namespace {
 std::string g_baseUrl = ServerAddress::kDefault;
 
@@ -46,5 +48,9 @@ std::string ServerAddress::host(const std::string& baseUrl) {
 }
 
 bool ServerAddress::isLoopbackHost(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    if (host == "localhost" || host == "::1")
+        return true;
+    // A numeric address only: a name such as "127.example.com" may resolve anywhere.
+    in_addr addr{};
+    return inet_pton(AF_INET, host.c_str(), &addr) == 1 && (ntohl(addr.s_addr) >> 24) == 127;
 }

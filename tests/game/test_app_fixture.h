@@ -1,0 +1,143 @@
+#pragma once
+// The set-up the application-frame tests share: a fresh headless director, a temporary
+// writable folder with its own stored settings, the generated resources, and no game
+// singletons left over from an earlier test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/AnimationManager.h"
+#include "core/ConfigMgr.h"
+#include "core/EntityMgr.h"
+#include "kite/kite.h"
+
+namespace apptest {
+
+inline std::filesystem::path makeTempDir(const char* tag) {
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int i = 0;; ++i) {
+        std::filesystem::path p = base / ("sky-app-" + std::string(tag) + "-" +
+                                          std::to_string(::getpid()) + "-" + std::to_string(i));
+        if (std::filesystem::create_directory(p))
+            return p;
+    }
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& contents) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Drops every singleton the game and the engine keep between tests.
+inline void resetWorld() {
+    kite::Director::reset();
+    ConfigMgr::destroyInstance();
+    EntityMgr::destroyInstance();
+    AnimationManager::destroyInstance();
+    kite::AnimationCache::destroyInstance();
+    kite::SpriteFrameCache::destroyInstance();
+    kite::UserDefault::destroyInstance();
+    kite::NotificationCenter::destroyInstance();
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetWorld();
+        m_dir = makeTempDir("t");
+        m_writable = m_dir / "writable";
+        m_res = m_dir / "res";
+        std::filesystem::create_directories(m_res);
+        kite::FileUtils::getInstance()->setWritablePath(m_writable.string());
+        kite::UserDefault::setFilePath((m_writable / "settings.txt").string());
+        useResources(m_res.string());
+        m_null = kite::createNullRenderer();
+        kite::Director::getInstance()->setRenderer(m_null.get());
+        kite::AudioEngine::setBackendKind("record");
+        kite::AudioEngine::getInstance()->clearRecording();
+        kite::setLogCapture(&m_log);
+    }
+
+    void TearDown() override {
+        kite::setLogCapture(nullptr);
+        resetWorld();
+        kite::Director::getInstance()->setRenderer(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    /// Resource roots: the given folder first, then the generated resources.
+    void useResources(const std::string& first) {
+        kite::FileUtils::getInstance()->setResourceRoot(first);
+        kite::FileUtils::getInstance()->addSearchPath(SKY_TEST_RES_DIR);
+    }
+
+    /// A plain 8 x 8 frame registered under the name.
+    static void addFrame(const std::string& name, int w = 8, int h = 8) {
+        std::string pixels(size_t(w * h * 4), '\xff');
+        kite::Texture2D* tex =
+            kite::Texture2D::createWithRGBA(w, h, reinterpret_cast<const uint8_t*>(pixels.data()));
+        kite::SpriteFrame* frame =
+            kite::SpriteFrame::createWithTexture(tex, kite::Rect(0, 0, float(w), float(h)));
+        kite::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+    }
+
+    /// Runs a scene holding the node (and makes it the running one).
+    static kite::Scene* runScene(kite::Node* child = nullptr) {
+        kite::Scene* scene = kite::Scene::create();
+        if (child)
+            scene->addChild(child);
+        kite::Director::getInstance()->runWithScene(scene);
+        kite::Director::getInstance()->mainLoop();
+        return scene;
+    }
+
+    /// Taps at a design point (begin and end).
+    static void tap(const kite::Vec2& p) {
+        kite::Director* d = kite::Director::getInstance();
+        d->injectTouch(int(kite::TouchPhase::Began), 0, p);
+        d->injectTouch(int(kite::TouchPhase::Ended), 0, p);
+    }
+
+    /// The centre of a node in design space.
+    static kite::Vec2 centreOf(const kite::Node* node) {
+        const kite::Size s = node->getContentSize();
+        return node->convertToWorldSpace(kite::Vec2(s.width / 2, s.height / 2));
+    }
+
+    int countInLog(const std::string& needle) const {
+        int n = 0;
+        for (size_t at = m_log.find(needle); at != std::string::npos;
+             at = m_log.find(needle, at + 1))
+            ++n;
+        return n;
+    }
+
+    std::filesystem::path m_dir, m_writable, m_res;
+    std::unique_ptr<kite::Renderer> m_null;
+    std::string m_log;
+};
+
+/// Counts the posts of one notification.
+class Counter : public kite::Ref {
+public:
+    explicit Counter(const std::string& name) : m_name(name) {
+        kite::NotificationCenter::getInstance()->addObserver(this, kite::sel(&Counter::hit), name);
+    }
+    ~Counter() override { kite::NotificationCenter::getInstance()->removeObserver(this, m_name); }
+    void hit(kite::Ref*) { ++count; }
+    int count = 0;
+
+private:
+    std::string m_name;
+};
+
+}  // namespace apptest
