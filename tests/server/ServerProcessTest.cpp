@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstdio>
+#include <vector>
 
 #include "ServerHarness.h"
 #include "Session.h"
@@ -115,6 +118,104 @@ TEST(ServerProcess, KeepsAcknowledgedStateAcrossSigkill) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+/// Runs `skyserver admin --db DB args...` and collects its exit code and standard output.
+CommandResult admin(const std::string& db, std::vector<std::string> args) {
+    args.insert(args.begin(), {SKYSERVER_BINARY, "admin", "--db", db});
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(SKYSERVER_BINARY, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    CommandResult r;
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+        r.out.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(AdminCommand, ChangesALiveDatabaseAndTheServerKeepsWritingSafely) {
+    TempDir dir;
+    const std::string db = (dir.path() / "sky.db").string();
+    const std::string finish =
+        "&gold=100&item0_count=0&item1_count=0&item2_count=0&maxRange=10&record=10&utoken=";
+    Json::Value settled;
+    std::string overTarget;
+    {
+        ServerProcess server(db);
+        std::string token =
+            server.get("/v1/user/login?channelID=0&mac=op-1")["userInfo"]["utoken"].asString();
+        const CommandResult list = admin(db, {"players"});
+        ASSERT_EQ(list.exitCode, 0);
+        const auto row = list.out.find("\tpilot");
+        ASSERT_NE(row, std::string::npos);
+        const std::string uid =
+            list.out.substr(list.out.rfind('\n', row) + 1, row - list.out.rfind('\n', row) - 1);
+
+        EXPECT_EQ(admin(db, {"grant", "--uid", uid, "--gold", "5000", "--prop13", "2"}).exitCode,
+                  0);
+        EXPECT_EQ(admin(db, {"mail", "--uid", uid, "--title", "Hi", "--ugold", "10"}).exitCode, 0);
+        EXPECT_EQ(admin(db, {"mail", "--all", "--title", "News", "--content", "Hello"}).exitCode,
+                  0);
+        EXPECT_EQ(
+            admin(db, {"notice", "--title", "Up", "--content", "Now", "--date", "today"}).exitCode,
+            0);
+        struct Bad {
+            std::vector<std::string> args;
+        };
+        for (const Bad& bad : {Bad{{"explode"}}, Bad{{"grant", "--uid", "999999", "--gold", "1"}},
+                               Bad{{"grant", "--uid", uid, "--gold", "12abc"}},
+                               Bad{{"grant", "--uid", uid, "--prop99", "1"}},
+                               Bad{{"notice", "--title", std::string(60, 'x')}},
+                               Bad{{"mail", "--all", "--uid", uid, "--title", "x"}},
+                               Bad{{"mail", "--all", "--title", "x", "--ugold", "-5"}}}) {
+            EXPECT_EQ(admin(db, bad.args).exitCode, 2) << bad.args[0];
+        }
+
+        const Json::Value config = server.get("/v1/user/config_info?utoken=" + token);
+        EXPECT_EQ(config["userInfo"]["ugold"].asInt(), 5000);
+        EXPECT_EQ(config["userItems"]["prop13"].asInt(), 2);
+        EXPECT_EQ(server.get("/v1/user/get_system_info?utoken=" + token)["systemInfo"].size(), 2u);
+        EXPECT_EQ(server.get("/v1/user/get_notice?utoken=" + token)["notice"].size(), 1u);
+        const int fight =
+            server
+                .get("/v1/user/game_start?cur_airship=1&cur_pet=1&cur_role=1&utoken=" +
+                     token)["userInfo"]["fightID"]
+                .asInt();
+        overTarget = "/v1/user/game_over?fightID=" + std::to_string(fight) + finish;
+        settled = server.get(overTarget + token);
+        ASSERT_EQ(settled["ret"].asInt(), 26);
+        // The server's own writes after the operator's must survive a kill.
+        server.signal(SIGKILL);
+    }
+    ServerProcess again(db);
+    const Json::Value u = again.get("/v1/user/login?channelID=0&mac=op-1")["userInfo"];
+    EXPECT_EQ(u["ugold"].asInt(), 5100);
+    EXPECT_EQ(again.get(overTarget + u["utoken"].asString()), settled);
+}
+
 TEST(ServerProcess, RefusesADatabaseItCannotOpen) {
     TempDir dir;
     const pid_t pid = fork();
@@ -157,6 +258,12 @@ TEST(ServerConcurrency, ParallelPlayersSettleEveryRunExactlyOnce) {
                                          "&gold=10&item0_count=0&item1_count=0&item2_count=0"
                                          "&maxRange=1&record=1&utoken=" +
                                          token;
+                // A refused request between the others must undo only itself.
+                c.Get(("/v1/user/game_over?fightID=" + std::to_string(fight) +
+                       "&gold=-1&item0_count=0&item1_count=0&item2_count=0&maxRange=1&record=1"
+                       "&utoken=" +
+                       token)
+                          .c_str());
                 for (int send = 0; send < 2; ++send) {  // the second is a resend
                     auto end = c.Get(over.c_str());
                     if (end && send == 0 && readJson(end->body)["ret"].asInt() == 26)
