@@ -5,6 +5,7 @@
 
 #include "Endpoints.h"
 #include "Fights.h"
+#include "Log.h"
 #include "PlayerRules.h"
 
 namespace skyserver::api {
@@ -23,6 +24,10 @@ constexpr int kBossNothing = 85;
 constexpr int kOverOk = 26;
 constexpr int kOverRefused = 27;
 constexpr int kTaskOk = 69;
+
+// A run offers gem relives at most twice; a weapon boost cools down for 10 s.
+constexpr int64_t kMaxGemRelives = 2;
+constexpr int64_t kWeaponBoostCooldown = 10;
 
 // Client-reported run values: never negative, at most what an int32 holds.
 constexpr int64_t kRunValueMax = INT32_MAX;
@@ -124,6 +129,11 @@ Json::Value gameOver(Session& s, const QueryString& q) {
     if (fight->state == FightState::Settled)
         return readJson(fight->reply);
 
+    // The game reports its own results; values it cannot produce are noted, not refused.
+    const int64_t seconds = std::max<int64_t>(0, s.now - fight->startedAt);
+    if (relives > kMaxGemRelives || weaponBoosts > seconds / kWeaponBoostCooldown + 1) {
+        Log::info("game_over: implausible item counts from uid " + std::to_string(s.player.uid));
+    }
     Player& p = s.player;
     credit(p.gold, gold);
     credit(p.gems, -(rules::kGemsPerWeaponBoost * weaponBoosts + rules::kGemsPerHeal * heals +
