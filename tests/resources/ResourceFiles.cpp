@@ -228,7 +228,8 @@ bool artComplete(std::string& missingSummary) {
     for (const auto& [frame, sheet] : inventoryFrames()) {
         if (!frames.count(frame)) {
             if (missing++ < 5) {
-                examples += (examples.empty() ? "" : ", ") + frame;
+                examples += examples.empty() ? "" : ", ";
+                examples += frame;
             }
         }
     }

@@ -73,7 +73,8 @@ bool Pipeline::run(unsigned threads, bool strict) {
         std::string list;
         for (std::string_view image : kStandaloneImages) {
             if (!fs::exists(imageRoot / (std::string(image) + ".svg"))) {
-                list += (missing++ ? ", " : "") + std::string(image);
+                list += missing++ ? ", " : "";
+                list += image;
             }
         }
         if (missing) {

@@ -31,8 +31,11 @@ std::string plistFor(const std::vector<PackItem>& frames, const std::string& tex
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
     for (const PackItem* frame : byName) {
-        const std::string size =
-            "{" + std::to_string(frame->width) + "," + std::to_string(frame->height) + "}";
+        std::string size = "{";
+        size += std::to_string(frame->width);
+        size += ',';
+        size += std::to_string(frame->height);
+        size += '}';
         out << "\t\t<key>" << xmlEscape(frame->name) << "</key>\n\t\t<dict>\n"
             << "\t\t\t<key>frame</key>\n\t\t\t<string>{{" << frame->x << "," << frame->y << "},"
             << size << "}</string>\n"
@@ -80,7 +83,8 @@ Report SheetBuilder::run() const {
             report.missingArt += static_cast<int>(missing.size());
             std::string list;
             for (size_t i = 0; i < missing.size() && i < 6; ++i) {
-                list += (i ? ", " : "") + missing[i];
+                list += i ? ", " : "";
+                list += missing[i];
             }
             if (missing.size() > 6) {
                 list += ", ...";
