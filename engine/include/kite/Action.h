@@ -27,10 +27,13 @@ public:
     Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    /// The inner action the next step goes to (composites), for the manager to prefetch.
+    const Action* getStepHint() const { return m_stepHint; }
 
 protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
+    const Action* m_stepHint = nullptr;
     int m_tag = -1;
 };
 

@@ -289,6 +289,14 @@ void ActionManager::update(float dt) {
         if (i + 2 < n && !order[i + 2]->actions.empty() && order[i + 2]->actions[0]) {
             __builtin_prefetch(order[i + 2]->actions[0]);
         }
+        if (i + 1 < n && !order[i + 1]->actions.empty() && order[i + 1]->actions[0]) {
+            // One level down a composite (forever -> sequence -> running child).
+            if (const Action* inner = order[i + 1]->actions[0]->getStepHint()) {
+                __builtin_prefetch(inner);
+                if (const Action* deeper = inner->getStepHint())
+                    __builtin_prefetch(deeper);
+            }
+        }
         Impl::Element* e = order[i];
         if (e->dead || e->paused || e->actions.empty())
             continue;

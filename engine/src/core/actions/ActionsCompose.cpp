@@ -92,6 +92,7 @@ void Sequence::enterChild(int index, Node* target) {
         return;
     }
     m_child = m_actions[static_cast<size_t>(index)];
+    m_stepHint = m_child;
     m_childStart = index == 0 ? 0.0f : m_ends[static_cast<size_t>(index - 1)];
     m_childEnd = m_ends[static_cast<size_t>(index)];
     m_child->startWithTarget(target);
@@ -205,6 +206,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* r = new Repeat();
     action->retain();
     r->m_inner = action;
+    r->m_stepHint = action;
     r->m_times = std::max(1u, times);
     r->initWithDuration(action->getDuration() * float(r->m_times));
     r->autorelease();
@@ -271,6 +273,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* r = new RepeatForever();
     action->retain();
     r->m_inner = action;
+    r->m_stepHint = action;
     r->autorelease();
     return r;
 }

@@ -48,6 +48,7 @@ bool ActionEase::initWithAction(ActionInterval* inner) {
     if (m_inner)
         m_inner->release();
     m_inner = inner;
+    m_stepHint = inner;
     return initWithDuration(inner->getDuration());
 }
 
