@@ -143,5 +143,20 @@ TEST_F(Pipeline, BrokenSourcesAreReportedByName) {
     EXPECT_NE(log.find("unknown wave kazoo"), std::string::npos) << log;
 }
 
+TEST_F(Pipeline, ContactSheetShowsEverything) {
+    const fs::path pages = root / "gallery";
+    ASSERT_EQ(run("--gallery \"" + pages.string() + "\"", resDir()), 0) << log;
+    Image first;
+    ASSERT_TRUE(loadImage(pages / "page1.png", first));
+    EXPECT_EQ(first.width, 1600);
+    EXPECT_EQ(first.height, 1100);
+    // 675 frames, the pictures, the atlases, the effects and the map take a dozen pages or more.
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(pages)) {
+        count += entry.path().extension() == ".png" ? 1 : 0;
+    }
+    EXPECT_GE(count, 12);
+}
+
 }  // namespace
 }  // namespace skytest
