@@ -8,7 +8,8 @@ namespace kite {
 /// Simulated or real time, as the director advances it.
 class Clock {
 public:
-    /// Milliseconds since the clock's epoch (simulated when headless).
+    /// Wall-clock milliseconds as the game sees them: epoch x 1000 + elapsed milliseconds
+    /// (the epoch defaults to 2026-01-01 so headless runs are the same on every machine).
     static int64_t nowMillis();
     /// Seconds since 1970 as the game should see them (simulated epoch + elapsed when headless).
     static int64_t nowSeconds();

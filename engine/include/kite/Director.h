@@ -25,13 +25,17 @@ public:
     /// Releases every scene and clears timers, actions, dispatchers (tests start fresh).
     static void reset();
 
+    /// Runs the first scene: it enters at once (later switches wait for the next step).
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the start of the next step (no transition).
     void replaceScene(Scene* scene);
-    /// Covers the running scene with a new one.
+    /// Covers the running scene with a new one at the start of the next step; the covered
+    /// scene gets onExit (its handlers unregister) and keeps its explicit pauses.
     void pushScene(Scene* scene);
-    /// Uncovers the scene below (replaced by a later replaceScene in the same call-back).
+    /// Uncovers the scene below at the next step; popping the last scene ends. A pop then a
+    /// replace in the same call-back frees the uncovered scene at once (it never runs again).
     void popScene();
+    /// The scene that ticks, draws and gets input (the old one until a switch applies).
     Scene* getRunningScene() const;
     /// Pauses every timer and action (input still flows). Idempotent.
     void pause();

@@ -1,6 +1,9 @@
 #pragma once
 // A full-window node that can take touches and the Back key. Positioned by its bottom-left
-// corner; scales and rotates about the window centre.
+// corner; scales and rotates about the window centre. On entering, a layer registers its
+// handlers before its children enter: a parent's catch-all then comes before its menus at
+// equal touch priority (newest first wins), and Back-key order (oldest first) stays the order
+// the layers were built in, also after the scene is covered and uncovered.
 #include "kite/KeypadDelegate.h"
 #include "kite/Node.h"
 #include "kite/TouchDelegate.h"
