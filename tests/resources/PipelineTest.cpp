@@ -137,6 +137,13 @@ TEST_F(Pipeline, BrokenSourcesAreReportedByName) {
     EXPECT_NE(log.find("anniu.txt"), std::string::npos) << log;
     EXPECT_NE(log.find("unknown key sped"), std::string::npos) << log;
 
+    // A drawing that would replace a generated file is refused before anything is written.
+    const fs::path images = root / "src" / "assets" / "art" / "images";
+    fs::copy_file(images / "ParticleSystem" / "tu1.png.svg", images / "showNumber.png.svg");
+    EXPECT_NE(runCached(), 0);
+    EXPECT_NE(log.find("would overwrite showNumber.png"), std::string::npos) << log;
+    fs::remove(images / "showNumber.png.svg");
+
     const fs::path sound = root / "src" / "assets" / "sounds" / "music" / "jsq.txt";
     spit(sound, "voice wave=kazoo\n");
     EXPECT_NE(runCached(), 0);

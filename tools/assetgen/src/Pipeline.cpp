@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "AtlasBuilder.h"
@@ -63,8 +65,25 @@ bool Pipeline::run(unsigned threads, bool strict) {
                                      ", which sheets.tsv does not list");
         }
     }
+    // Two jobs writing one file would make the result depend on thread timing.
+    std::set<std::string> outputs;
+    auto claim = [&outputs](const std::string& output, const std::string& by) {
+        if (!outputs.insert(output).second) {
+            throw std::runtime_error(by + " would overwrite " + output +
+                                     ", which another source already makes");
+        }
+    };
+    for (const auto& row : readTable(m_context.assets() / "sheets.tsv")) {
+        claim(row[0], "sheets.tsv");
+        claim(row[1], "sheets.tsv");
+    }
+    for (const AtlasSpec& atlas : kAtlases) {
+        claim(std::string(atlas.file), "the digit atlas table");
+    }
     const fs::path imageRoot = m_context.assets() / "art" / "images";
     for (const fs::path& svg : listFiles(imageRoot, ".svg", true)) {
+        const std::string output = svg.string().substr(0, svg.string().size() - 4);
+        claim(output, (imageRoot / svg).string());
         add(svg.string(), [this, svg] { return ImageBuilder(m_context, svg).run(); });
     }
     add("standalone images", [this, imageRoot] {
