@@ -7,6 +7,7 @@
 #include "kite/Renderer.h"
 #include "kite/Touch.h"
 #include "kite/TouchDispatcher.h"
+#include "widgets/WidgetUtil.h"
 
 namespace kite {
 
@@ -103,15 +104,7 @@ bool ScrollView::isPointInView(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::isShownInTree() const {
-    if (!m_running) {
-        return false;
-    }
-    for (const Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return isNodeShown(this);
 }
 
 void ScrollView::onScroll() {
