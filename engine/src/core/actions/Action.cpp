@@ -83,10 +83,61 @@ bool ActionInstant::isDone() const {
 
 // ---- the manager ----
 
+namespace {
+// The actions of one node: most nodes run one or two, kept inline so that the per-frame walk
+// does not chase another pointer.
+class ActionList {
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Action** data() { return m_heap.empty() ? m_inline : m_heap.data(); }
+    Action* const* data() const { return m_heap.empty() ? m_inline : m_heap.data(); }
+    Action*& operator[](size_t i) { return data()[i]; }
+    Action* operator[](size_t i) const { return data()[i]; }
+    Action** begin() { return data(); }
+    Action** end() { return data() + m_size; }
+    Action* const* begin() const { return data(); }
+    Action* const* end() const { return data() + m_size; }
+    void push_back(Action* a) {
+        if (m_heap.empty() && m_size < kInline) {
+            m_inline[m_size++] = a;
+            return;
+        }
+        if (m_heap.empty())
+            m_heap.assign(m_inline, m_inline + m_size);
+        m_heap.push_back(a);
+        ++m_size;
+    }
+    void removeNulls() {
+        Action** d = data();
+        size_t kept = 0;
+        for (size_t i = 0; i < m_size; ++i) {
+            if (d[i])
+                d[kept++] = d[i];
+        }
+        m_size = static_cast<uint32_t>(kept);
+        if (!m_heap.empty()) {
+            m_heap.resize(kept);
+            if (kept <= kInline) {
+                std::copy(m_heap.begin(), m_heap.end(), m_inline);
+                m_heap.clear();
+                m_heap.shrink_to_fit();
+            }
+        }
+    }
+
+private:
+    static constexpr uint32_t kInline = 2;
+    Action* m_inline[kInline] = {};
+    std::vector<Action*> m_heap;
+    uint32_t m_size = 0;
+};
+}  // namespace
+
 struct ActionManager::Impl {
-    struct Element {
+    struct alignas(64) Element {
         Node* target = nullptr;
-        std::vector<Action*> actions;  // retained; null slots are removed later
+        ActionList actions;  // retained; null slots are removed after the update
         bool paused = false;
         bool dead = false;
         bool hasHoles = false;
@@ -134,8 +185,7 @@ struct ActionManager::Impl {
             e->hasHoles = false;
             if (e->dead)
                 continue;
-            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
-                             e->actions.end());
+            e->actions.removeNulls();
             if (e->actions.empty()) {
                 // An element without actions is forgotten; its pause state lives in the node.
                 e->dead = true;
@@ -283,7 +333,6 @@ void ActionManager::update(float dt) {
         if (i + 8 < n)
             __builtin_prefetch(order[i + 8]);
         if (i + 4 < n && !order[i + 4]->actions.empty()) {
-            __builtin_prefetch(order[i + 4]->actions.data());
             __builtin_prefetch(order[i + 4]->target);
         }
         if (i + 2 < n && !order[i + 2]->actions.empty() && order[i + 2]->actions[0]) {
