@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -74,24 +76,53 @@ std::vector<std::string> rangeValues(std::string_view range) {
     return values;
 }
 
+// How a literal lines up with a table pattern: per "%d" of the literal, the range it takes.
+// The literal may fix some numbers the pattern leaves open ("actor_actor%d_stand0.png" is a
+// case of "actor_actor%d_stand%d.png").
+bool matchPattern(const std::string& literal, const NamePattern& pattern,
+                  std::vector<std::string_view>& ranges) {
+    std::string expression;
+    for (size_t i = 0; i < pattern.pattern.size(); ++i) {
+        if (pattern.pattern.compare(i, 2, "%d") == 0) {
+            expression += "(%d|[0-9]+)";
+            ++i;
+        } else if (std::isalnum(static_cast<unsigned char>(pattern.pattern[i])) ||
+                   pattern.pattern[i] == '_') {
+            expression += pattern.pattern[i];
+        } else {
+            expression += std::string("\\") + pattern.pattern[i];
+        }
+    }
+    std::smatch match;
+    if (!std::regex_match(literal, match, std::regex(expression))) {
+        return false;
+    }
+    ranges.clear();
+    for (size_t group = 1; group < match.size(); ++group) {
+        if (match[group].str() == "%d") {
+            ranges.push_back(pattern.ranges.at(group - 1));
+        }
+    }
+    return true;
+}
+
 // The names a literal stands for; false when it has a "%d" no table row explains.
 bool expand(const std::string& literal, std::vector<std::string>& names) {
     if (literal.find('%') == std::string::npos) {
         names.push_back(literal);
         return true;
     }
-    const auto row = std::find_if(kNamePatterns.begin(), kNamePatterns.end(),
-                                  [&](const NamePattern& p) { return p.pattern == literal; });
+    std::vector<std::string_view> ranges;
+    const auto row =
+        std::find_if(kNamePatterns.begin(), kNamePatterns.end(),
+                     [&](const NamePattern& p) { return matchPattern(literal, p, ranges); });
     if (row == kNamePatterns.end()) {
         return false;
     }
     std::vector<std::string> partial{""};
     std::string rest = literal;
-    for (std::string_view range : row->ranges) {
+    for (std::string_view range : ranges) {
         const size_t at = rest.find("%d");
-        if (at == std::string::npos) {
-            break;
-        }
         std::vector<std::string> next;
         for (const std::string& head : partial) {
             for (const std::string& value : rangeValues(range)) {
@@ -171,6 +202,10 @@ TEST(GameCode, LiteralScannerSkipsCommentsAndExpandsRanges) {
     EXPECT_EQ(names.size(), 48u);
     EXPECT_EQ(names.front(), "actor_actor0_stand0.png");
     EXPECT_EQ(names.back(), "actor_actor3_stand11.png");
+    names.clear();
+    ASSERT_TRUE(expand("actor_actor%d_stand0.png", names));
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(names.back(), "actor_actor3_stand0.png");
     names.clear();
     EXPECT_FALSE(expand("unknown%d.png", names));
 }
