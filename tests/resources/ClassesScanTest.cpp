@@ -170,8 +170,11 @@ TEST(GameCode, EveryResourceItNamesIsShipped) {
             const bool resource =
                 std::any_of(kinds.begin(), kinds.end(),
                             [&](const std::string& k) { return endsWith(literal, k); });
-            // A bare extension is a suffix being glued on, not a name.
-            if (!resource || literal.size() <= 5 || literal.find("%s") != std::string::npos) {
+            // A bare extension or a tail such as "_stand0.png" is glued onto a name made
+            // elsewhere; "%s" names are made at run time. Neither can be checked here.
+            const bool fragment = literal.size() <= 5 || literal[0] == '_' || literal[0] == '.' ||
+                                  literal[0] == '-' || literal.find("%s") != std::string::npos;
+            if (!resource || fragment) {
                 continue;
             }
             std::vector<std::string> names;
