@@ -191,7 +191,7 @@ void GameServer::runBatch(const std::vector<Job*>& batch) {
     try {
         Transaction tx(*m_db);
         for (Job* job : batch) {
-            m_db->exec("SAVEPOINT request");
+            m_db->prepare("SAVEPOINT request").run();
             try {
                 runJob(*job);
             } catch (const BadRequest&) {
@@ -201,8 +201,8 @@ void GameServer::runBatch(const std::vector<Job*>& batch) {
                 job->status = 500;
             }
             if (job->status != 200)
-                m_db->exec("ROLLBACK TO request");
-            m_db->exec("RELEASE request");
+                m_db->prepare("ROLLBACK TO request").run();
+            m_db->prepare("RELEASE request").run();
         }
         tx.commit();
     } catch (const std::exception& e) {
