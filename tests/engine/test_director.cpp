@@ -166,3 +166,20 @@ TEST_F(DirectorTest, FramesAreCountedAndTheClockAdvancesAFixedStep) {
     EXPECT_EQ(d->getTotalFrames(), 6u);
     EXPECT_NEAR(Clock::elapsed() - before, 0.1, 1e-9);
 }
+
+TEST_F(DirectorTest, PushThenReplaceInOneFrameCoversTheRunningSceneWithoutCleaningItUp) {
+    Director* d = Director::getInstance();
+    LogScene* run = LogScene::create(&events, "run");
+    d->runWithScene(run);
+    run->schedule(sel(&LogScene::tick));
+    step(1);
+    d->pushScene(LogScene::create(&events, "first"));
+    d->replaceScene(LogScene::create(&events, "second"));
+    step(1);
+    EXPECT_EQ(d->getRunningScene()->getChildrenCount(), 0u);
+    d->popScene();
+    step(3);
+    EXPECT_EQ(d->getRunningScene(), run);
+    EXPECT_TRUE(run->isScheduled(sel(&LogScene::tick)));  // covered, never cleaned up
+    EXPECT_EQ(run->ticks, 4);  // one before the cover, three after, none while covered
+}

@@ -95,7 +95,6 @@ private:
     std::vector<Scene*> m_scenes;     // retained; back() is running (or about to be)
     Scene* m_nextScene = nullptr;     // retained; becomes the running scene at the next step
     Scene* m_runningScene = nullptr;  // retained; the scene that ticks, draws and takes input
-    bool m_sendCleanupToScene = false;
     bool m_paused = false;
     bool m_ended = false;
     bool m_displayStats = false;

@@ -60,7 +60,6 @@ void Director::reset() {
     d->m_scheduler->setTimeScale(1);
     d->m_actionManager->removeAllActions();
     d->m_touchDispatcher->setDispatchEvents(true);
-    d->m_sendCleanupToScene = false;
     d->m_paused = false;
     d->m_ended = false;
     d->m_displayStats = false;
@@ -99,7 +98,6 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    m_sendCleanupToScene = true;
     scene->retain();
     Scene* dropped = m_scenes.back();
     m_scenes.back() = scene;
@@ -120,7 +118,6 @@ void Director::pushScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    m_sendCleanupToScene = false;
     scene->retain();
     m_scenes.push_back(scene);
     scene->retain();
@@ -138,7 +135,6 @@ void Director::popScene() {
     }
     Scene* popped = m_scenes.back();
     m_scenes.pop_back();
-    m_sendCleanupToScene = true;
     Scene* below = m_scenes.back();
     below->retain();
     if (m_nextScene)
@@ -175,7 +171,9 @@ void Director::setNextScene() {
         m_runningScene = nullptr;
         if (old->isRunning())
             old->onExit();
-        if (m_sendCleanupToScene)
+        // Covered scenes keep their timers and actions; a scene that left the stack (popped
+        // or replaced, whatever order the requests came in) is cleaned up.
+        if (std::find(m_scenes.begin(), m_scenes.end(), old) == m_scenes.end())
             old->cleanup();
         old->release();
     }
