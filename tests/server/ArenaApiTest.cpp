@@ -232,6 +232,28 @@ TEST_F(ArenaApi, ExchangeOffersOnlyThisWeeksPositions) {
     }
 }
 
+TEST_F(ArenaApi, OpponentsAreOtherPlayersWithAResultAndTheBots) {
+    server.db().exec("DELETE FROM players WHERE is_bot = 1");
+    Answer a = begin();
+    EXPECT_EQ(a.body["ret"].asInt(), 110);  // nobody to play against
+    EXPECT_EQ(a.body["userInfo"]["tili"].asInt(), 5);
+    EXPECT_EQ(a.body["userInfo"].get("fightID", 0).asInt(), 0);
+
+    const std::string rookie = server.login("dev-rookie");  // no arena result yet
+    const std::string veteran = server.login("dev-veteran");
+    const int64_t veteranUid = server.uidOf(veteran);
+    setPlayer(server.db(), veteranUid, {{"jjc_total", 3}, {"jjc_max_record", 2500}});
+    a = begin();
+    ASSERT_EQ(a.body["ret"].asInt(), 109);
+    EXPECT_EQ(a.body["pickUpUserInfo"]["uid"].asInt(), veteranUid);
+    EXPECT_EQ(a.body["pickUpUserInfo"]["jjc_max_record"].asInt(), 2500);
+    EXPECT_EQ(a.body["pickUpUserInfo"]["id"].asString(), "pilot" + std::to_string(veteranUid));
+    // The ranking holds only players with a result.
+    const Json::Value list = server.get("jjc", {{"utoken", rookie}}).body["worldRankMap"];
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["uid"].asInt(), veteranUid);
+}
+
 TEST_F(ArenaApi, MatchingNeedsStaminaAndAnOwnedChoice) {
     setPlayer(server.db(), uid, {{"tili", 0}, {"tili_anchor", ServerHarness::kStartTime}});
     EXPECT_EQ(begin().body["ret"].asInt(), 111);
