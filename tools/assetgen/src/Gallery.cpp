@@ -156,15 +156,39 @@ void Gallery::addSheet(const fs::path& plistPath) {
 }
 
 void Gallery::addImages() {
+    // Every picture file that is neither a sheet texture nor a digit atlas: the game's
+    // standalone pictures first, in the game's order, then any others (particle textures).
+    std::set<std::string> skip;
+    for (const fs::path& plist : listFiles(m_res, ".plist", true)) {
+        try {
+            const PlistNode sheet = readPlist(m_res / plist);
+            if (const PlistNode* metadata = sheet.child("metadata")) {
+                skip.insert((plist.parent_path() / metadata->string("textureFileName")).string());
+            }
+        } catch (const std::exception&) {
+            // unreadable plists are reported by the tests
+        }
+    }
+    for (const AtlasSpec& atlas : kAtlases) {
+        skip.insert(std::string(atlas.file));
+    }
+    std::vector<std::string> names(kStandaloneImages.begin(), kStandaloneImages.end());
+    for (const char* extension : {".png", ".jpg"}) {
+        for (const fs::path& file : listFiles(m_res, extension, true)) {
+            if (std::find(names.begin(), names.end(), file.string()) == names.end()) {
+                names.push_back(file.string());
+            }
+        }
+    }
     Section section{"standalone pictures", {}};
-    for (std::string_view name : kStandaloneImages) {
-        const fs::path path = m_res / std::string(name);
-        if (!fs::exists(path)) {
+    for (const std::string& name : names) {
+        const fs::path path = m_res / name;
+        if (skip.count(name) || !fs::exists(path)) {
             continue;
         }
         Raster image = loadImage(path);
         section.items.push_back(
-            {std::string(name), sizeText(image.width(), image.height()),
+            {name, sizeText(image.width(), image.height()),
              thumbnailOf(image.surface(), 0, 0, image.width(), image.height())});
     }
     if (!section.items.empty()) {
