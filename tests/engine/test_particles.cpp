@@ -123,6 +123,38 @@ TEST_F(ParticleTest, RadiusModeSpiralsFromMaxToMinRadius) {
     EXPECT_NEAR(system->getParticlePosition(0).length(), 60, 5);
 }
 
+TEST_F(ParticleTest, ThePositionTypeDecidesWhatParticlesFollow) {
+    struct Case {
+        ParticleSystem::PositionType type;
+        Vec2 afterEmitterMoves, afterParentMoves;  // node-space particle position
+    };
+    // The emitter moves 100 right inside its parent, then the parent (scaled 2) 50 up.
+    const Case cases[] = {
+        {ParticleSystem::PositionType::Free, Vec2(-100, 0), Vec2(-100, -25)},
+        {ParticleSystem::PositionType::Relative, Vec2(-100, 0), Vec2(-100, 0)},
+        {ParticleSystem::PositionType::Grouped, Vec2(0, 0), Vec2(0, 0)},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> parent = Node::create();
+        parent->setScale(2);
+        ParticleSystem* system = ParticleSystem::createWithTotalParticles(1);
+        parent->addChild(system);
+        system->config().life = 10;
+        system->setEmissionRate(1000);
+        system->setPositionType(c.type);
+        system->update(kStep);
+        ASSERT_EQ(system->getParticleCount(), 1u);
+        system->setPosition(100, 0);
+        Vec2 p = system->getParticlePosition(0);
+        EXPECT_NEAR(p.x, c.afterEmitterMoves.x, 1e-3f) << int(c.type);
+        EXPECT_NEAR(p.y, c.afterEmitterMoves.y, 1e-3f) << int(c.type);
+        parent->setPosition(0, 50);
+        p = system->getParticlePosition(0);
+        EXPECT_NEAR(p.x, c.afterParentMoves.x, 1e-3f) << int(c.type);
+        EXPECT_NEAR(p.y, c.afterParentMoves.y, 1e-3f) << int(c.type);
+    }
+}
+
 TEST_F(ParticleTest, EmissionEndsAfterTheDurationAndStopLetsParticlesFinish) {
     RefPtr<ParticleSystem> system = ParticleSystem::create(KITE_TEST_FIXTURES "/embedded.plist");
     run(system, 0.3f);

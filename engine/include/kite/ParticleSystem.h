@@ -82,6 +82,8 @@ private:
     void advance(Particle& p, float dt) const;
     /// Where the emitter is, in the space its position type keeps particles in.
     Vec2 emitterReference() const;
+    Vec2 particleCentre(const Particle& p, const AffineTransform& worldToNode,
+                        const Vec2& reference) const;
     Config m_config;
     std::vector<Particle> m_particles;
     std::vector<Vertex> m_vertices;

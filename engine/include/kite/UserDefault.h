@@ -1,8 +1,8 @@
 #pragma once
-// Stored settings: one readable text file in the writable directory, keys verbatim. Values
-// are written to a temporary file and renamed into place on flush; the director flushes at
-// end and when the application goes to the background, so a set without flush still lasts.
-// A corrupt file is kept aside (renamed with a ".corrupt" suffix) and reported once.
+// Stored settings: one readable text file ("key=value" lines) in the writable directory, keys
+// verbatim. Every change is written through at once (a temporary file renamed into place), so
+// a set without flush still lasts; flush() also forces the file to disk. A corrupt file is
+// kept aside (renamed with a ".corrupt" suffix) and reported once.
 #include <memory>
 #include <string>
 

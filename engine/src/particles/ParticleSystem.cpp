@@ -322,8 +322,21 @@ void ParticleSystem::update(float dt) {
 }
 
 Vec2 ParticleSystem::getParticlePosition(unsigned i) const {
-    const Particle& p = m_particles.at(i);
-    return p.pos + (p.start - emitterReference());
+    return particleCentre(m_particles.at(i), worldToNodeTransform(), emitterReference());
+}
+
+Vec2 ParticleSystem::particleCentre(const Particle& p, const AffineTransform& worldToNode,
+                                    const Vec2& reference) const {
+    switch (m_positionType) {
+        case PositionType::Free:
+            // Where it was emitted in the world, seen from where the emitter is now.
+            return p.pos + worldToNode.apply(p.start);
+        case PositionType::Relative:
+            return p.pos + (p.start - reference);
+        case PositionType::Grouped:
+            break;
+    }
+    return p.pos;
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
@@ -331,6 +344,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         return;
     }
     Vec2 reference = emitterReference();
+    AffineTransform worldToNode = worldToNodeTransform();
     // Textures and vertex colours are premultiplied, so a file's "source alpha" factor is
     // already applied to the colour.
     BlendFunc blend = m_blend;
@@ -350,7 +364,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     };
     for (const Particle& p : m_particles) {
         // Free and relative particles stay where they were emitted when the emitter moves.
-        Vec2 centre = p.pos + (p.start - reference);
+        Vec2 centre = particleCentre(p, worldToNode, reference);
         float half = p.size / 2;
         float a = clamp01(p.color.a) * opacity;
         Color4B color(uint8_t(clamp01(p.color.r) * a * 255 + 0.5f),
