@@ -187,9 +187,20 @@ void Gallery::addImages() {
             continue;
         }
         Raster image = loadImage(path);
+        Raster thumbnail = thumbnailOf(image.surface(), 0, 0, image.width(), image.height());
+        if (name.rfind("ParticleSystem/", 0) == 0) {
+            // White particle textures are shown on the night sky they are tinted against.
+            Raster dark(thumbnail.width(), thumbnail.height());
+            cairo_t* cr = cairo_create(dark.surface());
+            cairo_set_source_rgb(cr, 0.12, 0.14, 0.28);
+            cairo_paint(cr);
+            cairo_set_source_surface(cr, thumbnail.surface(), 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            thumbnail = std::move(dark);
+        }
         section.items.push_back(
-            {name, sizeText(image.width(), image.height()),
-             thumbnailOf(image.surface(), 0, 0, image.width(), image.height())});
+            {name, sizeText(image.width(), image.height()), std::move(thumbnail)});
     }
     if (!section.items.empty()) {
         m_sections.push_back(std::move(section));
