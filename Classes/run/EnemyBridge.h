@@ -1,0 +1,35 @@
+#pragma once
+// The run side's calls into the enemy manager and its enemies, gathered here so that the
+// rest of the run code reaches the other half through one small file. Every call is skipped
+// when the registry holds no manager.
+#include <vector>
+
+#include "kite/Types.h"
+
+namespace kite {
+class Node;
+}
+
+namespace enemybridge {
+
+/// The manager made for a new run (added by the run layer at z-order 4), or null.
+kite::Node* createEnemyManager();
+/// Hands the new distance to the manager's schedule.
+void addEnemy(int distance);
+/// Tests one bullet box against the live enemies (first to last); at the first overlap the
+/// enemy takes the damage at the point and true is returned.
+bool hitFirstEnemy(const kite::Rect& box, int damage, const kite::Vec2& at);
+/// Every live enemy, last to first, takes the damage at (0, 0).
+void hurtAllEnemies(int damage);
+void pauseEnemies();
+void resumeEnemies();
+void beginCrazy();
+void endCrazy();
+void enterSpecialSpace();
+void exitSpecialSpace();
+/// Window positions of the live enemies (what a player sees on the screen).
+std::vector<kite::Vec2> enemyPositions();
+/// True while a boss warning or a boss is on stage.
+bool bossOnStage();
+
+}  // namespace enemybridge
