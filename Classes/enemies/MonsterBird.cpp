@@ -1,0 +1,88 @@
+#include "enemies/MonsterBird.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/AnimationKey.h"
+#include "enemies/EnemyManager.h"
+#include "kite/Actions.h"
+
+MonsterBird* MonsterBird::create() {
+    return kite::createWithInit<MonsterBird>();
+}
+
+MonsterBird::MonsterBird() {
+    m_enemyKind = 1;
+    m_score = 1.0f;
+    m_Scale = 0.7f;
+    applyStrength(enemytables::kBird);
+    m_bulletArray = new kite::RefArray();
+}
+
+MonsterBird::~MonsterBird() {
+    if (m_bulletArray)
+        m_bulletArray->release();
+}
+
+void MonsterBird::setM_bulletArray(kite::RefArray* v) {
+    if (v)
+        v->retain();
+    if (m_bulletArray)
+        m_bulletArray->release();
+    m_bulletArray = v;
+}
+
+bool MonsterBird::init() {
+    if (!EnemyModel::init())
+        return false;
+    loopAnimation(makePicture("chicken0.png"), ANIM_CHICKEN);
+    EnemyManager* mgr = manager();
+    const float y = mgr ? float(mgr->getEnemyShowPositionY()) : m_winSize.height / 2;
+    setPosition(m_winSize.width + halfPicture().width, y);
+    runAction(
+        kite::MoveTo::create(enemytables::kBirdFlightTime, kite::Vec2(m_winSize.width / 2, y)));
+    runAction(
+        kite::Sequence::create(kite::DelayTime::create(2.0f),
+                               kite::CallFuncN::create(this, kite::sel(&MonsterBird::beginFire))));
+    placeHpBar(kite::Vec2(0, halfPicture().height));
+    return true;
+}
+
+void MonsterBird::beginFire(kite::Node*) {
+    if (m_isDead)
+        return;
+    m_isFire = true;
+    schedule(kite::sel(&MonsterBird::addNewBullet), 2.0f);
+}
+
+void MonsterBird::addNewBullet(float) {
+    const float h = m_winSize.height;
+    const kite::Vec2 target(m_winSize.width / 10,
+                            float(int(float(lrand48() % long(int(h / 2))) + h * 0.25f)));
+    const kite::Vec2 from = getPosition();
+    const float dist = std::hypot(target.x - from.x, target.y - from.y);
+    shootBullet(m_bulletArray, target, dist / m_bulletSpeed,
+                kite::sel(&MonsterBird::bulletRunFinish));
+}
+
+void MonsterBird::bulletRunFinish(kite::Node* bullet) {
+    bulletLanded(m_bulletArray, bullet);
+}
+
+void MonsterBird::die() {
+    kite::RefPtr<MonsterBird> keep(this);
+    dropBullets(m_bulletArray);
+    m_isDead = true;
+    EnemyModel::die();
+    removeFromParent();
+}
+
+void MonsterBird::pauseEnemy() {
+    EnemyModel::pauseEnemy();
+    pauseBullets(m_bulletArray, true);
+}
+
+void MonsterBird::resumePause() {
+    EnemyModel::resumePause();
+    pauseBullets(m_bulletArray, false);
+}

@@ -1,0 +1,100 @@
+#include "enemies/SuperRemote.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/AnimationKey.h"
+#include "enemies/EnemyManager.h"
+#include "kite/Actions.h"
+
+SuperRemote* SuperRemote::create() {
+    return kite::createWithInit<SuperRemote>();
+}
+
+SuperRemote::SuperRemote() {
+    m_enemyKind = 4;
+    m_score = 1.0f;
+    m_Scale = 0.67f;
+    applyStrength(enemytables::kSuperRemote);
+}
+
+SuperRemote::~SuperRemote() {
+    if (m_bulletArray)
+        m_bulletArray->release();
+}
+
+void SuperRemote::setM_bulletArray(kite::RefArray* v) {
+    if (v)
+        v->retain();
+    if (m_bulletArray)
+        m_bulletArray->release();
+    m_bulletArray = v;
+}
+
+bool SuperRemote::init() {
+    if (!EnemyModel::init())
+        return false;
+    m_bulletArray = new kite::RefArray();
+    const bool pumpkinHead = lrand48() % 2 == 1;
+    loopAnimation(makePicture(pumpkinHead ? "nangua0.png" : "kulou0.png"),
+                  pumpkinHead ? ANIM_NANGUA : ANIM_KULOU);
+    EnemyManager* mgr = manager();
+    const float y = mgr ? float(mgr->getEnemyShowPositionY()) : m_winSize.height / 2;
+    setPosition(m_winSize.width + halfPicture().width, y);
+    run();
+    placeHpBar(kite::Vec2(0, halfPicture().height));
+    return true;
+}
+
+void SuperRemote::run() {
+    const float W = m_winSize.width, H = m_winSize.height;
+    const int g = int(W / 10);
+    const float h = halfPicture().height * 2;
+    const float t = enemytables::kSuperRemotePathTime * 0.5f;
+    kite::BezierConfig path;
+    path.controlPoint_1 = getPosition();
+    path.controlPoint_2 = kite::Vec2(0.75f * W, float(lrand48() % long(int(H) + 170)) - 100);
+    path.endPosition = kite::Vec2(float(4 * g + int(lrand48() % long(4 * g))),
+                                  float(int(float(lrand48() % long(int(H) - int(h))) + h / 2)));
+    runAction(
+        kite::Sequence::create(kite::BezierTo::create(t, path),
+                               kite::CallFuncN::create(this, kite::sel(&SuperRemote::beginFire))));
+}
+
+void SuperRemote::beginFire(kite::Node*) {
+    if (m_isDead)
+        return;
+    m_isFire = true;
+    schedule(kite::sel(&SuperRemote::addNewBullet), 2.0f);
+}
+
+void SuperRemote::addNewBullet(float) {
+    // The target's x is a tenth of the window's height, as the shooter has always aimed.
+    const float H = m_winSize.height;
+    const kite::Vec2 target(H / 10, float(lrand48() % long(2 * int(float(int(H)) / 5))));
+    const kite::Vec2 from = getPosition();
+    const float dist = std::hypot(target.x - from.x, target.y - from.y);
+    shootBullet(m_bulletArray, target, dist / m_bulletSpeed,
+                kite::sel(&SuperRemote::bulletRunFinish));
+}
+
+void SuperRemote::bulletRunFinish(kite::Node* bullet) {
+    bulletLanded(m_bulletArray, bullet);
+}
+
+void SuperRemote::die() {
+    kite::RefPtr<SuperRemote> keep(this);
+    dropBullets(m_bulletArray);
+    removeFromParent();
+    EnemyModel::die();
+}
+
+void SuperRemote::pauseEnemy() {
+    EnemyModel::pauseEnemy();
+    pauseBullets(m_bulletArray, true);
+}
+
+void SuperRemote::resumePause() {
+    EnemyModel::resumePause();
+    pauseBullets(m_bulletArray, false);
+}
