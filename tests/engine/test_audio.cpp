@@ -109,6 +109,23 @@ TEST_F(AudioTest, TheRecordingKeepsEveryRequestAsAsked) {
     EXPECT_EQ(events[6].kind, AudioEvent::Kind::ResumeAllEffects);
 }
 
+TEST_F(AudioTest, OnlyTheRecordingBackEndKeepsAnEndlessHistory) {
+    AudioEngine::setBackendKind("null");
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->clearRecording();
+    for (size_t i = 0; i < 5 * AudioEngine::kRecentEvents; ++i) {
+        audio->playEffect("music/gun0.mp3");
+    }
+    EXPECT_LE(audio->getRecording().size(), 2 * AudioEngine::kRecentEvents);
+    EXPECT_GE(audio->getRecording().size(), AudioEngine::kRecentEvents);
+    AudioEngine::setBackendKind("record");
+    audio->clearRecording();
+    for (size_t i = 0; i < 5 * AudioEngine::kRecentEvents; ++i) {
+        audio->playEffect("music/gun0.mp3");
+    }
+    EXPECT_EQ(audio->getRecording().size(), 5 * AudioEngine::kRecentEvents);
+}
+
 TEST_F(AudioTest, PausedMusicCountsAsNotPlaying) {
     AudioEngine::setBackendKind("record");
     AudioEngine* audio = AudioEngine::getInstance();

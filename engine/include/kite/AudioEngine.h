@@ -2,6 +2,7 @@
 // Background music and sound effects. A name resolves to the file shipped under the same stem
 // (a request for "music/gun0.mp3" plays "music/gun0.ogg" when that is what exists).
 // Back ends: SDL_mixer, a null one (no audio device), and a recording one for tests.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,18 @@ namespace kite {
 /// What the audio layer was asked to do, as the recording back end keeps it.
 struct AudioEvent {
     enum class Kind {
-        PlayMusic, StopMusic, PauseMusic, ResumeMusic, PlayEffect, StopEffect,
-        PauseAllEffects, ResumeAllEffects, StopAllEffects, MusicVolume, EffectsVolume, End
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        PlayEffect,
+        StopEffect,
+        PauseAllEffects,
+        ResumeAllEffects,
+        StopAllEffects,
+        MusicVolume,
+        EffectsVolume,
+        End
     };
     Kind kind;
     std::string file;  // as requested by the game
@@ -45,6 +56,7 @@ public:
 
 class AudioEngine {
 public:
+    static constexpr size_t kRecentEvents = 1024;
     static AudioEngine* getInstance();
     /// Ends audio and deletes the instance.
     static void end();
@@ -73,7 +85,8 @@ public:
     void stopAllEffects();
     void preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
-    /// Every request since the start or the last clear (kept by every back end).
+    /// Every request since the start or the last clear. The recording back end keeps them
+    /// all; the others keep the most recent kRecentEvents, so a long session does not grow.
     const std::vector<AudioEvent>& getRecording() const { return m_events; }
     void clearRecording() { m_events.clear(); }
     /// Resolves a requested name to the shipped file ("" when none).

@@ -89,6 +89,9 @@ void AudioEngine::openBackend() {
 }
 
 void AudioEngine::record(AudioEvent::Kind kind, const std::string& file, float value) {
+    if (m_kind != "record" && m_events.size() >= 2 * kRecentEvents) {
+        m_events.erase(m_events.begin(), m_events.end() - (kRecentEvents - 1));
+    }
     m_events.push_back(AudioEvent{kind, file, value});
 }
 
