@@ -42,7 +42,10 @@ start_server() {
 start_server
 # One player per connection, with stamina enough for the whole run.
 for i in $(seq "$connections"); do
-  curl -s "http://127.0.0.1:$port/v1/user/login?channelID=0&mac=bench-$i" > /dev/null
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'GET /v1/user/login?channelID=0&mac=bench-%s HTTP/1.0\r\n\r\n' "$i" >&3
+  cat <&3 > /dev/null
+  exec 3<&-
 done
 "$server" admin --db "$db" players | awk -F'\t' '$3 == 0 {print $1}' | while read -r uid; do
   "$server" admin --db "$db" grant --uid "$uid" --stamina 100000000 > /dev/null
