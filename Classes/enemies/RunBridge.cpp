@@ -1,82 +1,121 @@
 #include "enemies/RunBridge.h"
 
 #include "core/EntityMgr.h"
+#include "enemies/RecoverHPProp.h"
 #include "kite/Node.h"
 #include "kite/RefArray.h"
+#include "run/ActorSprite.h"
+#include "run/BackgroundLayer.h"
+#include "run/SKYLayer.h"
+#include "run/SkyStatus.h"
 
 namespace runbridge {
 
+namespace {
+ActorSprite* actor() {
+    return EntityMgr::instance()->getActorSprite();
+}
+SkyStatus* status() {
+    return EntityMgr::instance()->getSkyStatus();
+}
+BackgroundLayer* background() {
+    return EntityMgr::instance()->getBackgroundLayer();
+}
+SKYLayer* skyLayer() {
+    return EntityMgr::instance()->getSKYLayer();
+}
+}  // namespace
+
 bool hasActor() {
-    return EntityMgr::instance()->getActorSprite() != nullptr;
+    return actor() != nullptr;
 }
 
 void hitActor(int damage) {
-    (void)damage;
-    // TODO: ActorSprite::hitToReduceHp(damage) on EntityMgr::getActorSprite.
+    if (ActorSprite* a = actor())
+        a->hitToReduceHp(damage);
 }
 
 bool actorSprinting() {
-    // TODO: ActorSprite's m_isSprinting on EntityMgr::getActorSprite.
-    return false;
+    ActorSprite* a = actor();
+    return a && a->getIsSprinting();
 }
 
 kite::RefArray* actorBullets() {
-    // TODO: ActorSprite::getM_pBulletArray on EntityMgr::getActorSprite.
-    return nullptr;
+    ActorSprite* a = actor();
+    return a ? a->getM_pBulletArray() : nullptr;
 }
 
 void applyBubble(int kind) {
-    (void)kind;
-    // TODO: ActorSprite::bigEnergyGem / DevilBlood / GoldBless / GemDefine / superGem(5).
+    ActorSprite* a = actor();
+    if (!a)
+        return;
+    switch (kind) {
+        case PROPKIND_HEAL:
+            a->bigEnergyGem();
+            break;
+        case PROPKIND_DEVIL_BLOOD:
+            a->DevilBlood();
+            break;
+        case PROPKIND_GOLD_BLESS:
+            a->GoldBless();
+            break;
+        case PROPKIND_GEM_DEFINE:
+            a->GemDefine();
+            break;
+        case PROPKIND_SUPER_GEM:
+            a->superGem(5);
+            break;
+        default:
+            break;
+    }
 }
 
 void addGameScore(int score) {
-    (void)score;
-    // TODO: SkyStatus::addGameScore(score) on EntityMgr::getSkyStatus.
+    if (SkyStatus* s = status())
+        s->addGameScore(score);
 }
 
 void addCoins(int coins) {
-    (void)coins;
-    // TODO: SkyStatus::addCoins(coins) on EntityMgr::getSkyStatus.
+    if (SkyStatus* s = status())
+        s->addCoins(coins);
 }
 
 void setEnergyRotate(int energy) {
-    (void)energy;
-    // TODO: SkyStatus::setEnergyRotate(energy) on EntityMgr::getSkyStatus.
+    if (SkyStatus* s = status())
+        s->setEnergyRotate(energy);
 }
 
 bool hasBackground() {
-    return EntityMgr::instance()->getBackgroundLayer() != nullptr;
+    return background() != nullptr;
 }
 
 float distance() {
-    // TODO: BackgroundLayer::getDistance on EntityMgr::getBackgroundLayer.
-    return 0;
+    BackgroundLayer* b = background();
+    return b ? float(b->getDistance()) : 0.0f;
 }
 
 void setDistance(float distance) {
-    (void)distance;
-    // TODO: BackgroundLayer::setDistance(distance) on EntityMgr::getBackgroundLayer.
+    if (BackgroundLayer* b = background())
+        b->setDistance(int(distance));
 }
 
 void setIsBoos(bool on) {
-    (void)on;
-    // TODO: BackgroundLayer::setIsBoos(on) on EntityMgr::getBackgroundLayer.
+    if (BackgroundLayer* b = background())
+        b->setIsBoos(on);
 }
 
 kite::Node* skyLayerNode() {
-    // TODO: EntityMgr::getSKYLayer as a node.
-    return nullptr;
+    return skyLayer();
 }
 
 void guidUserToUseDaBaoDelay(float seconds) {
-    (void)seconds;
-    // TODO: SKYLayer::guidUserToUseDaBaoDelay(seconds) on EntityMgr::getSKYLayer.
+    if (SKYLayer* l = skyLayer())
+        l->guidUserToUseDaBaoDelay(seconds);
 }
 
 void setisBossPlayMusicFalseDelay(float seconds) {
-    (void)seconds;
-    // TODO: SKYLayer::setisBossPlayMusicFalseDelay(seconds) on EntityMgr::getSKYLayer.
+    if (SKYLayer* l = skyLayer())
+        l->setisBossPlayMusicFalseDelay(seconds);
 }
 
 }  // namespace runbridge
