@@ -15,9 +15,14 @@
 namespace skytest {
 namespace {
 
+struct Literal {
+    std::string text;
+    bool glued;  // follows a '+': the tail of a name built in code ("actor" + n + "bullet.png")
+};
+
 // The string literals of a C++ source, skipping comments and character literals.
-std::vector<std::string> stringLiterals(const std::string& code) {
-    std::vector<std::string> literals;
+std::vector<Literal> stringLiterals(const std::string& code) {
+    std::vector<Literal> literals;
     size_t i = 0;
     while (i < code.size()) {
         if (code.compare(i, 2, "//") == 0) {
@@ -32,6 +37,11 @@ std::vector<std::string> stringLiterals(const std::string& code) {
             }
             i += 2;
         } else if (code[i] == '\'' || code[i] == '"') {
+            size_t before = i;
+            while (before > 0 && std::isspace(static_cast<unsigned char>(code[before - 1]))) {
+                --before;
+            }
+            const bool glued = before > 0 && code[before - 1] == '+';
             const char quote = code[i++];
             std::string text;
             while (i < code.size() && code[i] != quote && code[i] != '\n') {
@@ -44,7 +54,7 @@ std::vector<std::string> stringLiterals(const std::string& code) {
             }
             ++i;
             if (quote == '"') {
-                literals.push_back(text);
+                literals.push_back({text, glued});
             }
         } else {
             ++i;
@@ -166,14 +176,15 @@ TEST(GameCode, EveryResourceItNamesIsShipped) {
         std::ifstream in(entry.path());
         std::stringstream code;
         code << in.rdbuf();
-        for (const std::string& literal : stringLiterals(code.str())) {
+        for (const auto& [literal, glued] : stringLiterals(code.str())) {
             const bool resource =
                 std::any_of(kinds.begin(), kinds.end(),
                             [&](const std::string& k) { return endsWith(literal, k); });
             // A bare extension or a tail such as "_stand0.png" is glued onto a name made
             // elsewhere; "%s" names are made at run time. Neither can be checked here.
-            const bool fragment = literal.size() <= 5 || literal[0] == '_' || literal[0] == '.' ||
-                                  literal[0] == '-' || literal.find("%s") != std::string::npos;
+            const bool fragment = glued || literal.size() <= 5 || literal[0] == '_' ||
+                                  literal[0] == '.' || literal[0] == '-' ||
+                                  literal.find("%s") != std::string::npos;
             if (!resource || fragment) {
                 continue;
             }
@@ -198,8 +209,12 @@ TEST(GameCode, LiteralScannerSkipsCommentsAndExpandsRanges) {
         "// \"commented.png\"\nauto a = \"pig%d.png\"; char q = '\"'; /* \"x.png\" */ "
         "f(\"a\\\"b\");");
     ASSERT_EQ(literals.size(), 2u);
-    EXPECT_EQ(literals[0], "pig%d.png");
-    EXPECT_EQ(literals[1], "a\"b");
+    EXPECT_EQ(literals[0].text, "pig%d.png");
+    EXPECT_EQ(literals[1].text, "a\"b");
+    const auto tail = stringLiterals("auto n = \"actor\" + a + \"bullet.png\";");
+    ASSERT_EQ(tail.size(), 2u);
+    EXPECT_FALSE(tail[0].glued);
+    EXPECT_TRUE(tail[1].glued);
     std::vector<std::string> names;
     ASSERT_TRUE(expand("actor_actor%d_stand%d.png", names));
     EXPECT_EQ(names.size(), 48u);
