@@ -67,7 +67,7 @@ TEST(Frames, PairsThatShareOneSize) {
     }
 }
 
-TEST(Frames, AnimationFramesDifferFromTheirNeighbours) {
+TEST(Frames, AnimationFramesDifferFromEachOther) {
     for (const Family& family : kAnimatedFamilies) {
         std::vector<Image> images;
         for (int n = family.first; n < family.first + family.count; ++n) {
@@ -81,12 +81,15 @@ TEST(Frames, AnimationFramesDifferFromTheirNeighbours) {
         if (images.size() != static_cast<size_t>(family.count)) {
             continue;  // incomplete family: reported as missing art
         }
-        for (size_t i = 0; i + 1 < images.size(); ++i) {
+        // Every frame is a picture of its own: no two frames of a family are the same.
+        for (size_t i = 0; i < images.size(); ++i) {
             const std::string name = std::string(family.prefix) + std::to_string(family.first + i);
-            ASSERT_EQ(images[i].width, images[i + 1].width) << name;
-            ASSERT_EQ(images[i].height, images[i + 1].height) << name;
-            EXPECT_GT(difference(images[i], images[i + 1]), 0.05)
-                << name << " and the next frame are the same picture";
+            ASSERT_EQ(images[i].width, images[0].width) << name;
+            ASSERT_EQ(images[i].height, images[0].height) << name;
+            for (size_t j = i + 1; j < images.size(); ++j) {
+                EXPECT_GT(difference(images[i], images[j]), 0.05)
+                    << name << " and frame " << family.first + j << " are the same picture";
+            }
         }
     }
 }
