@@ -1,6 +1,9 @@
 // Edit box and slider: typed input with a character limit, focus, keys; slider values from
 // touches and their call-backs; both ignore touches while hidden.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "core_test_util.h"
 #include "kite/EditBox.h"
@@ -70,6 +73,27 @@ TEST_F(WidgetTest, TypingStopsAtTheCharacterLimitNotTheByteCount) {
     // New lines are not text in a one-line box.
     EditBox::handleTextInput("\n");
     EXPECT_EQ(box->getText(), "abcdefghijk");
+}
+
+TEST_F(WidgetTest, WindowEventsReachOnlyABoxBeingEdited) {
+    EditBox* box = makeBox(Vec2(427, 174));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "hi");
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_Event enter = backspace;
+    enter.key.keysym.sym = SDLK_RETURN;
+    // Not editing: Backspace stays the host's Back key.
+    EXPECT_FALSE(EditBox::handleSdlEvent(backspace));
+    EXPECT_FALSE(EditBox::handleSdlEvent(text));
+    box->beginEditing();
+    EXPECT_TRUE(EditBox::handleSdlEvent(text));
+    EXPECT_TRUE(EditBox::handleSdlEvent(backspace));
+    EXPECT_EQ(box->getText(), "h");
+    EXPECT_TRUE(EditBox::handleSdlEvent(enter));
+    EXPECT_FALSE(box->isEditing());
 }
 
 TEST_F(WidgetTest, TextSetByCodeIsKeptWholeAndReported) {

@@ -8,6 +8,8 @@
 #include "kite/Node.h"
 #include "kite/TouchDelegate.h"
 
+union SDL_Event;
+
 namespace kite {
 
 class EditBox;
@@ -88,6 +90,10 @@ public:
     static bool handleTextInput(const std::string& utf8);
     /// Host entry point for editing keys; false when no box is editing (the key is the host's).
     static bool handleKey(EditKey key);
+
+    /// Window event hook (Window::setEventHook): routes typed text and the editing keys to
+    /// the box being edited, so that Backspace deletes instead of going Back. True = consumed.
+    static bool handleSdlEvent(const SDL_Event& event);
 
     /// Number of UTF-8 characters in a string.
     static size_t characterCount(const std::string& utf8);

@@ -291,4 +291,32 @@ bool EditBox::handleKey(EditKey key) {
     return true;
 }
 
+bool EditBox::handleSdlEvent(const SDL_Event& event) {
+    if (!s_focused) {
+        return false;
+    }
+    switch (event.type) {
+        case SDL_TEXTINPUT:
+            return handleTextInput(event.text.text);
+        case SDL_TEXTEDITING:
+            return true;  // composition in progress: the text arrives as SDL_TEXTINPUT
+        case SDL_KEYDOWN:
+            switch (event.key.keysym.sym) {
+                case SDLK_BACKSPACE:
+                    return handleKey(EditKey::Backspace);
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    return handleKey(EditKey::Return);
+                case SDLK_ESCAPE:
+                    return handleKey(EditKey::Escape);
+                default:
+                    return false;
+            }
+        case SDL_KEYUP:
+            return event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_ESCAPE;
+        default:
+            return false;
+    }
+}
+
 }  // namespace kite
