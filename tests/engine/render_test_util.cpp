@@ -1,5 +1,8 @@
 #include "render_test_util.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -49,11 +52,26 @@ Rgba digitColor(int i) {
 }
 
 kite::SdlRenderer& offscreen() {
-    static std::unique_ptr<kite::SdlRenderer> renderer =
-        kite::SdlRenderer::createOffscreen(kWidth, kHeight);
-    if (!renderer)
+    // Closed with SDL at exit, so nothing is left behind.
+    struct Holder {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver leaks at start-up (outside our code); sanitized runs draw in software.
+        bool software = setenv("SDL_RENDER_DRIVER", "software", 0) == 0 &&
+                        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0) == 0;
+#endif
+        std::unique_ptr<kite::SdlRenderer> renderer =
+            kite::SdlRenderer::createOffscreen(kWidth, kHeight);
+        ~Holder() {
+            kite::Director::reset();
+            kite::Director::getInstance()->setRenderer(nullptr);
+            renderer.reset();
+            SDL_Quit();
+        }
+    };
+    static Holder holder;
+    if (!holder.renderer)
         std::abort();
-    return *renderer;
+    return *holder.renderer;
 }
 
 void RenderTest::SetUp() {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "kite/Log.h"
@@ -310,6 +311,26 @@ struct SdlRenderer::Impl {
             out.color = {c.r, c.g, c.b, c.a};
             vertices.push_back(out);
         }
+        if (!premultiplied && vertexCount == 4 && indexCount == 6 &&
+            std::fabs(v[0].u - v[2].u) > 1e-6f) {
+            // SDL's software renderer blits a quad that looks axis-aligned and loses a
+            // quarter-turned texture on the way; a fan around the centre keeps it a mesh.
+            SDL_Vertex centre = vertices[size_t(base)];
+            float px = 0, py = 0, tu = 0, tv = 0;
+            for (int i = 0; i < 4; ++i) {
+                const SDL_Vertex& x = vertices[size_t(base + i)];
+                px += x.position.x / 4, py += x.position.y / 4;
+                tu += x.tex_coord.x / 4, tv += x.tex_coord.y / 4;
+            }
+            centre.position = {px, py};
+            centre.tex_coord = {tu, tv};
+            vertices.push_back(centre);
+            const int c = base + 4;
+            const int ring[4] = {0, 1, 3, 2};  // bottom-left, bottom-right, top-right, top-left
+            for (int i = 0; i < 4; ++i)
+                indices.insert(indices.end(), {c, base + ring[i], base + ring[(i + 1) % 4]});
+            return;
+        }
         for (int i = 0; i < indexCount; ++i)
             indices.push_back(base + idx[i]);
     }
@@ -404,7 +425,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     }
     auto impl = std::make_unique<Impl>();
     impl->offscreen = true;
-    if (ensureVideo()) {
+    // SDL_RENDER_DRIVER=software in the environment asks for the software renderer.
+    const char* wanted = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool softwareOnly = wanted && SDL_strcasecmp(wanted, "software") == 0;
+    if (!softwareOnly && ensureVideo()) {
         impl->ownedWindow =
             SDL_CreateWindow("kite", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);

@@ -30,6 +30,23 @@ constexpr FontName kFontNames[] = {
     {"Helvetica-Bold", "DejaVuSans-Bold.ttf"},
 };
 
+// Fonts stay open for the process; they close when it ends so nothing is left behind.
+struct OpenFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::set<std::string> reported;
+    ~OpenFonts() {
+        for (auto& [key, font] : fonts)
+            TTF_CloseFont(font);
+        if (TTF_WasInit())
+            TTF_Quit();
+    }
+};
+
+OpenFonts& openFonts() {
+    static OpenFonts open;
+    return open;
+}
+
 bool endsWith(const std::string& s, const char* tail) {
     std::string t(tail);
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -50,8 +67,7 @@ std::string resolveFontFile(const std::string& fontName) {
 }
 
 TTF_Font* openFont(const std::string& fontName, int pixelSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    static std::set<std::string> reported;
+    auto& [fonts, reported] = openFonts();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         KITE_ERROR("cannot start SDL_ttf: %s", TTF_GetError());
         return nullptr;
