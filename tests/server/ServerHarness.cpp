@@ -46,6 +46,7 @@ ServerHarness::ServerHarness(ServerOptions options, std::filesystem::path db) {
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_http->port());
     m_client->set_keep_alive(true);
     m_client->set_url_encode(false);  // targets are sent exactly as built, like the game does
+    m_client->set_tcp_nodelay(true);
 }
 
 ServerHarness::~ServerHarness() {

@@ -57,6 +57,7 @@ public:
     Json::Value get(const std::string& target) {
         httplib::Client c("127.0.0.1", m_port);
         c.set_url_encode(false);
+        c.set_tcp_nodelay(true);
         auto res = c.Get(target.c_str());
         if (!res)
             return Json::Value("no answer");
@@ -242,6 +243,7 @@ TEST(ServerConcurrency, ParallelPlayersSettleEveryRunExactlyOnce) {
             httplib::Client c("127.0.0.1", server.port());
             c.set_keep_alive(true);
             c.set_url_encode(false);
+            c.set_tcp_nodelay(true);
             const std::string device = "par-" + std::to_string(t);
             for (int run = 0; run < kRuns; ++run) {
                 auto login = c.Get(("/v1/user/login?channelID=0&mac=" + device).c_str());
