@@ -209,6 +209,20 @@ TEST_F(TableViewTest, DrawingIsClippedToTheViewRectangle) {
     EXPECT_EQ(renderer.clips[0], Rect(50 + 82, 25 + 91.25f, 164, 182.5f));
 }
 
+TEST_F(TableViewTest, ContentFollowsTheFingerInAScaledPanel) {
+    Rows rows(50);
+    TableView* table = makeTable(rows);
+    table->setScale(0.5f);  // about its centre, as a panel popping in
+    Vec2 before = table->getContentOffset();
+    auto* director = Director::getInstance();
+    director->injectTouch(kBegan, 1, Vec2(214, 207));
+    director->injectTouch(kMoved, 1, Vec2(214, 227));  // past the tap threshold: drag starts
+    EXPECT_FLOAT_EQ(table->getContentOffset().y - before.y, 40);  // 20 design points / 0.5
+    director->injectTouch(kMoved, 1, Vec2(214, 257));
+    EXPECT_FLOAT_EQ(table->getContentOffset().y - before.y, 100);
+    director->injectTouch(kEnded, 1, Vec2(214, 257));
+}
+
 TEST_F(TableViewTest, AScrollViewWithoutBounceStaysInItsBounds) {
     m_scene = Scene::create();
     Director::getInstance()->runWithScene(m_scene);

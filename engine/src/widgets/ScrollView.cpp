@@ -142,7 +142,9 @@ void ScrollView::touchMoved(Touch* touch) {
         m_touchMoved = true;
         m_dragging = true;
     }
-    Vec2 delta = touch->getDelta();
+    // In the view's own space, so a scaled panel scrolls with the finger.
+    Vec2 delta =
+        convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     if (m_direction == ScrollViewDirection::Horizontal) {
         delta.y = 0;
     } else if (m_direction == ScrollViewDirection::Vertical) {
