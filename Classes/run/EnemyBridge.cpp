@@ -1,67 +1,125 @@
 #include "run/EnemyBridge.h"
 
 #include "core/EntityMgr.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/EnemyModel.h"
 #include "kite/Node.h"
+#include "kite/RefArray.h"
 
 namespace enemybridge {
 
+namespace {
+
+int g_kills = 0;
+
+EnemyManager* manager() {
+    return EntityMgr::instance()->getEnemyManager();
+}
+
+/// Hurts one enemy, keeping it alive through the call (a death takes it out of the array),
+/// and counts it when this hit killed it.
+void hurtCounted(EnemyModel* enemy, int damage, const kite::Vec2& at) {
+    enemy->retain();
+    const bool wasDead = enemy->isDead();
+    enemy->hurt(damage, at);
+    if (!wasDead && enemy->isDead())
+        ++g_kills;
+    enemy->release();
+}
+
+}  // namespace
+
 kite::Node* createEnemyManager() {
-    // TODO: return EnemyManager::create() once the enemy manager exists.
-    return nullptr;
+    g_kills = 0;
+    return EnemyManager::create();
 }
 
 void addEnemy(int distance) {
-    (void)distance;
-    // TODO: EnemyManager::addEnemy(distance) on EntityMgr::getEnemyManager.
+    if (EnemyManager* m = manager())
+        m->addEnemy(float(distance));
 }
 
 bool hitFirstEnemy(const kite::Rect& box, int damage, const kite::Vec2& at) {
-    (void)box;
-    (void)damage;
-    (void)at;
-    // TODO: walk EnemyManager::getEnemyArray from the first element, comparing with each
-    // EnemyModel::collisionRect, and call EnemyModel::hurt(damage, at) at the first overlap.
+    EnemyManager* m = manager();
+    if (!m || !m->getEnemyArray())
+        return false;
+    kite::RefArray* enemies = m->getEnemyArray();
+    for (unsigned i = 0; i < enemies->count(); ++i) {
+        auto* enemy = enemies->at<EnemyModel>(i);
+        if (enemy->isDead() || !box.intersectsRect(enemy->collisionRect()))
+            continue;
+        hurtCounted(enemy, damage, at);
+        return true;
+    }
     return false;
 }
 
 void hurtAllEnemies(int damage) {
-    (void)damage;
-    // TODO: EnemyModel::hurt(damage, (0, 0)) on every enemy of EnemyManager::getEnemyArray,
-    // last to first.
+    EnemyManager* m = manager();
+    if (!m || !m->getEnemyArray())
+        return;
+    kite::RefArray* enemies = m->getEnemyArray();
+    for (int i = int(enemies->count()) - 1; i >= 0; --i) {
+        if (unsigned(i) >= enemies->count())
+            continue;
+        hurtCounted(enemies->at<EnemyModel>(unsigned(i)), damage, kite::Vec2(0, 0));
+    }
 }
 
 void pauseEnemies() {
-    // TODO: EnemyManager::pauseEnemy.
+    if (EnemyManager* m = manager())
+        m->pauseEnemy();
 }
 
 void resumeEnemies() {
-    // TODO: EnemyManager::resumePause.
+    if (EnemyManager* m = manager())
+        m->resumePause();
 }
 
 void beginCrazy() {
-    // TODO: EnemyManager::beginCreazyModel.
+    if (EnemyManager* m = manager())
+        m->beginCreazyModel();
 }
 
 void endCrazy() {
-    // TODO: EnemyManager::endCreazyModel.
+    if (EnemyManager* m = manager())
+        m->endCreazyModel();
 }
 
 void enterSpecialSpace() {
-    // TODO: EnemyManager::enterSpecialSpace.
+    if (EnemyManager* m = manager())
+        m->enterSpecialSpace();
 }
 
 void exitSpecialSpace() {
-    // TODO: EnemyManager::exitSpecialSpace.
+    if (EnemyManager* m = manager())
+        m->exitSpecialSpace();
 }
 
 std::vector<kite::Vec2> enemyPositions() {
-    // TODO: the world positions of EnemyManager::getEnemyArray's enemies.
-    return {};
+    std::vector<kite::Vec2> out;
+    EnemyManager* m = manager();
+    if (!m || !m->getEnemyArray())
+        return out;
+    kite::RefArray* enemies = m->getEnemyArray();
+    out.reserve(enemies->count());
+    for (unsigned i = 0; i < enemies->count(); ++i) {
+        auto* enemy = enemies->at<EnemyModel>(i);
+        if (enemy->isDead() || !enemy->isVisible())
+            continue;
+        const kite::Rect r = enemy->collisionRect();
+        out.emplace_back(r.getMidX(), r.getMidY());
+    }
+    return out;
+}
+
+int killCount() {
+    return g_kills;
 }
 
 bool bossOnStage() {
-    // TODO: EnemyManager's m_bossOnStage.
-    return false;
+    EnemyManager* m = manager();
+    return m && m->m_bossOnStage;
 }
 
 }  // namespace enemybridge

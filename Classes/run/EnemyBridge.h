@@ -29,6 +29,8 @@ void enterSpecialSpace();
 void exitSpecialSpace();
 /// Window positions of the live enemies (what a player sees on the screen).
 std::vector<kite::Vec2> enemyPositions();
+/// Monsters killed by the player in this run.
+int killCount();
 /// True while a boss warning or a boss is on stage.
 bool bossOnStage();
 

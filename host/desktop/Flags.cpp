@@ -106,6 +106,36 @@ bool apply(Options& o, const FlagSpec& f, const std::string& value, bool fromEnv
                 return false;
             }
             break;
+        case FlagId::Scene:
+            if (value != "run") {
+                error = where + ": the only scene is run, not '" + value + "'";
+                return false;
+            }
+            o.scene = value;
+            break;
+        case FlagId::Actor:
+        case FlagId::Level:
+        case FlagId::Pet:
+        case FlagId::Lucky:
+            if (!parseLong(value, 0, 100000, n)) {
+                error = where + ": expected a number of 0 or more, not '" + value + "'";
+                return false;
+            }
+            (f.id == FlagId::Actor   ? o.actor
+             : f.id == FlagId::Level ? o.level
+             : f.id == FlagId::Pet   ? o.pet
+                                     : o.lucky) = int(n);
+            break;
+        case FlagId::Autoplay:
+            o.autoplay = fromEnv ? truthy(value) : true;
+            break;
+        case FlagId::Seconds:
+            if (!parseLong(value, 1, 1LL << 30, n)) {
+                error = where + ": expected a positive number of seconds, not '" + value + "'";
+                return false;
+            }
+            o.seconds = double(n);
+            break;
         case FlagId::Help:
             o.help = true;
             break;

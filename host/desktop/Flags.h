@@ -19,6 +19,13 @@ enum class FlagId {
     Screenshot,
     Seed,
     TestPurchase,
+    Scene,
+    Actor,
+    Level,
+    Pet,
+    Lucky,
+    Autoplay,
+    Seconds,
     Help,
 };
 
@@ -30,7 +37,7 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 11> kFlags{{
+inline constexpr std::array<FlagSpec, 18> kFlags{{
     {FlagId::Res, "--res", "SKY_RES", "DIR", "resource folder (default: the build's res/)"},
     {FlagId::Writable, "--writable", "SKY_WRITABLE", "DIR",
      "settings, device id and logs (default: $XDG_DATA_HOME/sky or ~/.local/share/sky)"},
@@ -47,6 +54,17 @@ inline constexpr std::array<FlagSpec, 11> kFlags{{
     {FlagId::Seed, "--seed", "SKY_SEED", "N", "fixed clock start, replacing every time-based seed"},
     {FlagId::TestPurchase, "--test-purchase", "SKY_TEST_PURCHASE", "accept|decline",
      "answer test purchases without asking (headless: declined unless given)"},
+    {FlagId::Scene, "--scene", "SKY_SCENE", "NAME",
+     "open straight into a scene instead of the title: run (an offline flight run)"},
+    {FlagId::Actor, "--actor", "SKY_ACTOR", "N", "with --scene run: fly actor N (0 to 3)"},
+    {FlagId::Level, "--level", "SKY_LEVEL", "L", "with --scene run: the actor's upgrade level"},
+    {FlagId::Pet, "--pet", "SKY_PET", "N", "with --scene run: take pet N (10 to 13)"},
+    {FlagId::Lucky, "--lucky", "SKY_LUCKY", "K",
+     "with --scene run: the lucky coin's kind (default 601, none)"},
+    {FlagId::Autoplay, "--autoplay", "SKY_AUTOPLAY", nullptr,
+     "a bot plays a run (implies --scene run); prints a summary line at the end"},
+    {FlagId::Seconds, "--seconds", "SKY_SECONDS", "S",
+     "with --autoplay: stop after S simulated seconds (default 60)"},
     {FlagId::Help, "--help", nullptr, nullptr, "show this table and exit"},
 }};
 
@@ -64,6 +82,13 @@ struct Options {
     std::string screenshot;
     std::optional<long long> seed;
     PurchaseAnswer purchase = PurchaseAnswer::Ask;
+    std::string scene;
+    std::optional<int> actor;
+    std::optional<int> level;
+    std::optional<int> pet;
+    std::optional<int> lucky;
+    bool autoplay = false;
+    double seconds = 60;
     bool help = false;
 };
 

@@ -20,8 +20,11 @@
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/Renderer.h"
+#include "kite/Scene.h"
 #include "kite/SdlRenderer.h"
 #include "kite/Window.h"
+#include "run/Autoplay.h"
+#include "run/RunSetup.h"
 
 #ifndef SKY_DEFAULT_RES_DIR
 #define SKY_DEFAULT_RES_DIR "res"
@@ -64,6 +67,27 @@ void setBackground(bool background) {
         app->applicationWillEnterForeground();
 }
 
+runsetup::RunChoice runChoice(const skyhost::Options& o) {
+    runsetup::RunChoice c;
+    c.actor = o.actor;
+    c.level = o.level;
+    c.pet = o.pet;
+    c.lucky = o.lucky;
+    return c;
+}
+
+/// Opens the scene asked for on the command line, over the title the launch showed.
+void openRequestedScene(const skyhost::Options& o) {
+    if (o.scene != "run")
+        return;
+    kite::Scene* scene = runsetup::prepareRun(runChoice(o));
+    if (!scene)
+        return;
+    if (o.autoplay)
+        scene->addChild(autoplay::AutoplayBot::create(), 100000);
+    kite::Director::getInstance()->replaceScene(scene);
+}
+
 bool reachedFrameLimit(const skyhost::Options& o, unsigned startFrames) {
     return o.frames && kite::Director::getInstance()->getTotalFrames() - startFrames >=
                            static_cast<unsigned long>(*o.frames);
@@ -84,6 +108,7 @@ int runWindow(const skyhost::Options& o) {
     int w = o.width, h = o.height;
     window->getRenderer().getOutputSize(w, h);
     app::surfaceCreated(w, h);
+    openRequestedScene(o);
     kite::Director* director = kite::Director::getInstance();
     const unsigned start = director->getTotalFrames();
     while (!g_stop && !director->hasEnded() && window->pollEvents()) {
@@ -114,6 +139,18 @@ int runHeadless(const skyhost::Options& o) {
         director->setRenderer(nullRenderer.get());
     }
     app::surfaceCreated(o.width, o.height);
+    if (o.autoplay) {
+        // As fast as the machine goes: the summary's last line is what callers read.
+        const autoplay::Summary summary = autoplay::run(o.seconds, runChoice(o));
+        if (offscreen)
+            offscreen->saveScreenshot(o.screenshot);
+        app::shutdown();
+        director->setRenderer(nullptr);
+        std::fflush(stderr);
+        std::printf("%s\n", summary.line().c_str());
+        return 0;
+    }
+    openRequestedScene(o);
     const unsigned start = director->getTotalFrames();
     const auto step = std::chrono::duration<double>(director->getAnimationInterval());
     auto next = std::chrono::steady_clock::now();
@@ -143,10 +180,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sky: %s\n", error.c_str());
         return 2;
     }
-    const skyhost::Options& o = *parsed;
+    skyhost::Options o = *parsed;
     if (o.help) {
         std::fputs(skyhost::helpText().c_str(), stdout);
         return 0;
+    }
+    if (o.autoplay) {
+        o.scene = "run";
+        if (!o.headless && !o.frames)
+            o.frames = long(o.seconds * 60);
+    }
+    if (const std::string bad = runsetup::validate(runChoice(o)); !bad.empty()) {
+        std::fprintf(stderr, "sky: %s\n", bad.c_str());
+        return 2;
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -1,0 +1,52 @@
+#pragma once
+// A bot that plays a run the way a person would: it taps where the nearest monster is so the
+// cannon turns to it, fires the skill when it is ready and monsters are about, and taps a
+// guide mark's circle. It sees only what is on the screen and acts only through touches.
+#include <string>
+
+#include "kite/Node.h"
+#include "run/RunSetup.h"
+
+namespace autoplay {
+
+/// What a stretch of autoplay achieved.
+struct Summary {
+    int runs = 0;
+    int deaths = 0;
+    int distance = 0;
+    int score = 0;
+    int coins = 0;
+    int kills = 0;
+    unsigned frames = 0;
+    double simSeconds = 0;
+    double wallSeconds = 0;
+    /// One line of key=value pairs.
+    std::string line() const;
+};
+
+class AutoplayBot : public kite::Node {
+public:
+    static constexpr float kThinkInterval = 0.25f;
+    static AutoplayBot* create();
+    AutoplayBot();
+    ~AutoplayBot() override;
+    bool init() override;
+    void think(float dt);
+    void onDeath(kite::Ref* object);
+    int getDeaths() const { return m_deaths; }
+    int getTouches() const { return m_touches; }
+
+private:
+    void tap(const kite::Vec2& p);
+    kite::Vec2 clearOfButtons(const kite::Vec2& from, const kite::Vec2& target) const;
+    int m_deaths = 0;
+    int m_touches = 0;
+    int m_touchId = 0;
+};
+
+/// Runs the director for `seconds` of simulated time with the bot playing a run prepared
+/// from the choice (the first death ends it while a run cannot yet end). `draw` draws each
+/// frame with the director's renderer.
+Summary run(double seconds, const runsetup::RunChoice& choice, bool draw = true);
+
+}  // namespace autoplay

@@ -1,0 +1,109 @@
+#include "run/RunSetup.h"
+
+#include "core/AnimationManager.h"
+#include "core/EntityMgr.h"
+#include "core/StoredKeys.h"
+#include "kite/kite.h"
+#include "run/RunTables.h"
+#include "run/SKYLayer.h"
+
+namespace runsetup {
+
+namespace {
+constexpr int kRunSceneTag = 1234;
+constexpr int kTopAnyLevel = 70;
+}  // namespace
+
+std::string validate(const RunChoice& c) {
+    if (c.actor && (*c.actor < 0 || *c.actor >= int(runtables::kActors.size())))
+        return "--actor: expected 0 to 3, not " + std::to_string(*c.actor);
+    const int actor = c.actor.value_or(0);
+    const int top = c.actor ? runtables::kActors[size_t(actor)].topLevel : kTopAnyLevel;
+    if (c.level && (*c.level < 0 || *c.level > top))
+        return "--level: expected 0 to " + std::to_string(top) + ", not " +
+               std::to_string(*c.level);
+    if (c.pet && (*c.pet < 10 || *c.pet > 13))
+        return "--pet: expected 10 to 13, not " + std::to_string(*c.pet);
+    if (c.lucky && *c.lucky < 0)
+        return "--lucky: expected a lucky kind of 0 or more, not " + std::to_string(*c.lucky);
+    return "";
+}
+
+void offlineStart() {
+    kite::UserDefault* store = kite::UserDefault::getInstance();
+    EntityMgr* reg = EntityMgr::instance();
+    CGameParameter& save = reg->m_gameParameter;
+    reg->setIsOnline(false);
+    if (store->getBoolForKey(storedkeys::kIsFirstLogin, true)) {
+        store->setBoolForKey(storedkeys::kIsFirstLogin, false);
+        store->flush();
+        save.m_currentActor = 0;
+        save.m_currentPet = 10;
+        save.m_currentAirship = 20;
+        save.m_coinsNumber = 0;
+        save.m_gemNumber = 0;
+        save.m_huaFeiDian = 0;
+        save.m_maxScore = 0;
+        save.m_maxDistance = 0;
+        save.m_powerNumber = 5;
+        for (int i = 0; i < CGameParameter::kItemCount; ++i)
+            save.m_itemInfo[i] = save.GetItemInfo(i);
+        reg->setisFirstLogin(1);
+        reg->setUserInfo(UserInfo());
+    } else {
+        save.m_huaFeiDian = 0;
+        save.GetGameData();
+    }
+}
+
+void applyChoice(const RunChoice& c) {
+    EntityMgr* reg = EntityMgr::instance();
+    CGameParameter& save = reg->m_gameParameter;
+    if (c.actor)
+        save.m_currentActor = *c.actor;
+    if (c.level)
+        save.m_itemInfo[save.m_currentActor].level = *c.level;
+    if (c.pet)
+        save.m_currentPet = *c.pet;
+    reg->setLuckyType(c.lucky.value_or(runtables::kLuckyNone));
+}
+
+std::vector<std::string> runSheets() {
+    const std::string a = std::to_string(EntityMgr::instance()->m_gameParameter.m_currentActor);
+    std::vector<std::string> sheets = {"loading.plist",
+                                       "commonResources.plist",
+                                       "pet.plist",
+                                       "enemy.plist",
+                                       "gold.plist",
+                                       "gameLayerResources.plist",
+                                       "mainLayerResources2.plist",
+                                       "machineBoss.plist",
+                                       "shark.plist",
+                                       "newBossTwo.plist",
+                                       "background/backgroundjj.plist",
+                                       "actor" + a + "bullet.plist",
+                                       "actor" + a + ".plist"};
+    if (EntityMgr::instance()->getisFirstLogin() != 0)
+        sheets.push_back("freshmanGuide.plist");
+    return sheets;
+}
+
+void loadRunResources() {
+    kite::SpriteFrameCache* frames = kite::SpriteFrameCache::getInstance();
+    for (const std::string& sheet : runSheets())
+        if (!frames->addSpriteFramesWithFile(sheet))
+            KITE_WARN("run: sheet %s missing", sheet.c_str());
+    AnimationManager::instance()->initAnimationMapGamelayer();
+}
+
+kite::Scene* prepareRun(const RunChoice& choice) {
+    offlineStart();
+    applyChoice(choice);
+    loadRunResources();
+    kite::Scene* scene = SKYLayer::scene();
+    if (scene)
+        scene->setTag(kRunSceneTag);
+    return scene;
+}
+
+}  // namespace runsetup
