@@ -333,7 +333,9 @@ void ActionManager::update(float dt) {
         if (i + 8 < n)
             __builtin_prefetch(order[i + 8]);
         if (i + 4 < n && !order[i + 4]->actions.empty()) {
+            // Both lines of the node: the transform and the colour fields.
             __builtin_prefetch(order[i + 4]->target);
+            __builtin_prefetch(reinterpret_cast<const char*>(order[i + 4]->target) + 64);
         }
         if (i + 2 < n && !order[i + 2]->actions.empty() && order[i + 2]->actions[0]) {
             __builtin_prefetch(order[i + 2]->actions[0]);
@@ -342,8 +344,10 @@ void ActionManager::update(float dt) {
             // One level down a composite (forever -> sequence -> running child).
             if (const Action* inner = order[i + 1]->actions[0]->getStepHint()) {
                 __builtin_prefetch(inner);
-                if (const Action* deeper = inner->getStepHint())
+                if (const Action* deeper = inner->getStepHint()) {
                     __builtin_prefetch(deeper);
+                    __builtin_prefetch(reinterpret_cast<const char*>(deeper) + 64);
+                }
             }
         }
         Impl::Element* e = order[i];
