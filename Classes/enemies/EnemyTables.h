@@ -55,8 +55,6 @@ inline constexpr Strength kMachineBomb{1.8f, 7.8f};
 inline constexpr Strength kMachineMissile{1.8f, 7.0f};
 inline constexpr Strength kSharkBomb{1.8f, 4.3f};
 inline constexpr Strength kSharkBossGear{1.8f, 7.0f};
-/// The mechanical fish: half of the strong rusher's row.
-inline constexpr Strength kMachineFish{18.0f * 0.5f, 3.8f / 0.5f};
 
 /// Full health at a tier: (96 + 2 (tier + 1)) x factor.
 constexpr float healthAt(int tier, const Strength& s) {
