@@ -33,7 +33,9 @@ void writeSheet(const fs::path& dir) {
     fill(px, w, 32, 8, 40, 16, {0, 0, 255, 255});
     fill(px, w, 48, 0, 56, 8, {255, 255, 255, 255});
     ASSERT_TRUE(kite::savePng((dir / "sheet.png").string(), px, w, h));
-    for (const char* plist : {"sheet.plist", "replacement.plist"})
+    std::vector<uint8_t> white(16 * 16 * 4, 255);
+    ASSERT_TRUE(kite::savePng((dir / "white.png").string(), white, 16, 16));
+    for (const char* plist : {"sheet.plist", "replacement.plist", "glow.plist"})
         fs::copy_file(fs::path(KITE_TEST_FIXTURES) / "render" / plist, dir / plist);
 
     const int dw = kDigitCols * kDigitCell, dh = 3 * kDigitCell;

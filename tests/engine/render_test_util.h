@@ -22,7 +22,8 @@ struct Rgba {
 kite::SdlRenderer& offscreen();
 
 /// A fresh director drawing into the off-screen renderer, with a resource folder holding the
-/// test sheet ("sheet.plist" + "sheet.png") and a digit atlas ("digits.png").
+/// test sheet ("sheet.plist" + "sheet.png"), a digit atlas ("digits.png") and a particle
+/// file ("glow.plist" over "white.png").
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -38,9 +38,15 @@ TEST_F(RenderPixelTest, OneSceneShowsSpriteRotationLayerAdditiveClipAndLabel) {
     frameAt("turned.png", 200, 100, 2);
     // The same frame turned 90 degrees clockwise: its left half goes up.
     frameAt("turned.png", 300, 100, 2)->setRotation(90);
-    // Additive blending (source alpha, one): green over red gives yellow.
+    // Additive blending (source alpha, one): green over red gives yellow, from a sprite and
+    // from a particle system.
     frameAt("red.png", 400, 100, 2);
     frameAt("green.png", 400, 100, 2)->setBlendFunc(BlendFunc::ADDITIVE);
+    frameAt("red.png", 400, 200, 2);
+    ParticleSystem* glow = ParticleSystem::create("glow.plist");
+    ASSERT_NE(glow, nullptr);
+    glow->setPosition(400, 200);
+    m_scene->addChild(glow, 5);
     // An inverted clip: a white square with a hole where the stencil is.
     ClippingNode* clip = ClippingNode::create();
     DrawNode* hole = DrawNode::create();
@@ -58,6 +64,8 @@ TEST_F(RenderPixelTest, OneSceneShowsSpriteRotationLayerAdditiveClipAndLabel) {
     label->setPosition(720, 100);
     m_scene->addChild(label);
     drawFrame(m_scene);
+    Director::getInstance()->stepFrames(10);  // the emitter has a few particles out
+    drawFrame(m_scene);
 
     EXPECT_TRUE(near(pixel(10, 470), kGrey));
     EXPECT_TRUE(near(pixel(100, 100), kRed));
@@ -67,6 +75,9 @@ TEST_F(RenderPixelTest, OneSceneShowsSpriteRotationLayerAdditiveClipAndLabel) {
     EXPECT_TRUE(near(pixel(300, 110), kYellow));
     EXPECT_TRUE(near(pixel(300, 90), kBlue));
     EXPECT_TRUE(near(pixel(400, 100), kYellow));
+    EXPECT_TRUE(near(pixel(400, 200), kYellow));
+    EXPECT_TRUE(near(pixel(418, 200), {40, 255, 40, 255}));  // beyond the sprite, in the glow
+    EXPECT_TRUE(near(pixel(400, 230), kGrey));
     EXPECT_TRUE(near(pixel(510, 60), kWhite));
     EXPECT_TRUE(near(pixel(590, 140), kWhite));
     EXPECT_TRUE(near(pixel(550, 100), kGrey));  // the hole
