@@ -123,6 +123,20 @@ TEST_F(Lifecycle, ShutdownReleasesTheScenesBeforeTheRegistry) {
     EXPECT_EQ(EntityMgr::instanceIfAny(), nullptr);
 }
 
+TEST_F(Lifecycle, DamagedFilesDoNotStopTheLaunch) {
+    apptest::writeFile(m_writable / "settings.txt", "isPlayMusic=1\nbroken line\n");
+    apptest::writeFile(m_res / "xml" / "text.xml", "not xml at all");
+    kite::FileUtils::getInstance()->setResourceRoot(m_res.string());
+    app::surfaceCreated(854, 480);
+    kite::Director::getInstance()->stepFrames(3);
+    ASSERT_NE(kite::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_TRUE(EntityMgr::instance()->getSoundState());  // the default, the file was dropped
+    EXPECT_STREQ(ConfigMgr::instance()->text("tips0"), "");
+    EXPECT_STREQ(ConfigMgr::instance()->text("tips1"), "");
+    EXPECT_EQ(countInLog("is corrupt"), 1) << m_log;
+    EXPECT_EQ(countInLog("read root node error"), 1) << m_log;
+}
+
 TEST_F(Lifecycle, HostEntriesBeforeLaunchDoNothing) {
     app::shutdown();
     EXPECT_FALSE(app::isLaunched());
