@@ -183,3 +183,35 @@ TEST_F(DirectorTest, PushThenReplaceInOneFrameCoversTheRunningSceneWithoutCleani
     EXPECT_TRUE(run->isScheduled(sel(&LogScene::tick)));  // covered, never cleaned up
     EXPECT_EQ(run->ticks, 4);  // one before the cover, three after, none while covered
 }
+
+namespace {
+// Registers itself by hand in onEnter, as some screens do, instead of through the flag.
+class HandRegistered : public Layer {
+public:
+    void onEnter() override {
+        Layer::onEnter();
+        Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, -5, true);
+    }
+    bool touchBegan(Touch*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+}  // namespace
+
+TEST_F(DirectorTest, ALayerRegisteredByHandStopsTakingTouchesWhenCovered) {
+    Director* d = Director::getInstance();
+    Scene* run = Scene::create();
+    auto* layer = new HandRegistered();
+    layer->init();
+    run->addChild(layer);
+    layer->release();
+    d->runWithScene(run);
+    tap(Vec2(5, 5));
+    EXPECT_EQ(layer->touches, 1);
+    d->pushScene(Scene::create());
+    step(1);
+    tap(Vec2(5, 5));
+    EXPECT_EQ(layer->touches, 1);
+}

@@ -39,10 +39,10 @@ void Layer::onEnter() {
 }
 
 void Layer::onExit() {
-    if (m_touchEnabled)
-        touchDispatcher()->removeDelegate(this);
-    if (m_keypadEnabled)
-        keypadDispatcher()->removeDelegate(this);
+    // Whatever registered it (the flags or a direct call in an onEnter override), a layer that
+    // leaves the running scene takes no more touches or Back presses.
+    touchDispatcher()->removeDelegate(this);
+    keypadDispatcher()->removeDelegate(this);
     Node::onExit();
 }
 
