@@ -171,6 +171,75 @@ const ActionCase kCases[] = {
      pos,
      {10 + 70.7107f, 20},
      {110, 20}},
+    {"CardinalSplineBy",
+     [] {
+         return CardinalSplineBy::create(1, points({{0, 0}, {40, 70}, {190, 0}}), 0);
+     },
+     pos,
+     {50, 90},
+     {200, 20}},
+    {"CatmullRomTo",
+     [] {
+         return CatmullRomTo::create(1, points({{10, 20}, {50, 90}, {200, 20}}));
+     },
+     pos,
+     {50, 90},
+     {200, 20}},
+    {"EaseSineInOut",
+     [] {
+         return EaseSineInOut::create(MoveBy::create(1, {100, 0}));
+     },
+     pos,
+     {60, 20},
+     {110, 20}},
+    {"EaseBounceIn",
+     [] {
+         return EaseBounceIn::create(MoveBy::create(1, {100, 0}));
+     },
+     pos,
+     {10 + 23.4375f, 20},
+     {110, 20}},
+    {"EaseBackIn",
+     [] {
+         return EaseBackIn::create(MoveBy::create(1, {100, 0}));
+     },
+     pos,
+     {10 - 8.76975f, 20},
+     {110, 20}},
+    {"EaseBackOut",
+     [] {
+         return EaseBackOut::create(MoveBy::create(1, {100, 0}));
+     },
+     pos,
+     {10 + 108.76975f, 20},
+     {110, 20}},
+    {"EaseExponentialIn",
+     [] {
+         return EaseExponentialIn::create(MoveBy::create(1, {100, 0}));
+     },
+     pos,
+     {10 + 3.125f, 20},
+     {110, 20}},
+    {"EaseExponentialOut",
+     [] {
+         return EaseExponentialOut::create(MoveBy::create(1, {100, 0}));
+     },
+     pos,
+     {10 + 96.875f, 20},
+     {110, 20}},
+    {"CallFuncN",
+     [] {
+         return Sequence::create(DelayTime::create(1),
+                                 CallFuncN::create([](Node* n) { n->setPosition(1, 2); }));
+     },
+     pos,
+     {10, 20},
+     {1, 2}},
+    {"RemoveSelf",
+     [] { return Sequence::create(DelayTime::create(1), RemoveSelf::create()); },
+     [](Node* n) { return Vec2(n->getParent() ? 1.0f : 0.0f, 0); },
+     {1, 0},
+     {0, 0}},
     {"Place",
      [] {
          return Sequence::create(DelayTime::create(1), Place::create({5, 6}));
@@ -209,7 +278,7 @@ void expectNear(const Vec2& got, const Vec2& want, const char* what) {
 
 TEST_P(ActionCaseTest, ReachesItsMidpointAndEndState) {
     const ActionCase& c = GetParam();
-    Node* n = startNode();
+    RefPtr<Node> n = startNode();  // held: RemoveSelf takes it out of the scene
     n->runAction(c.make());
     step(30);
     expectNear(c.probe(n), c.mid, "midpoint");
