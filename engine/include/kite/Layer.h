@@ -3,7 +3,8 @@
 // corner; scales and rotates about the window centre. On entering, a layer registers its
 // handlers before its children enter: a parent's catch-all then comes before its menus at
 // equal touch priority (newest first wins), and Back-key order (oldest first) stays the order
-// the layers were built in, also after the scene is covered and uncovered.
+// the layers were built in, also after the scene is covered and uncovered. Leaving the running
+// scene always unregisters the layer from both dispatchers.
 #include "kite/KeypadDelegate.h"
 #include "kite/Node.h"
 #include "kite/TouchDelegate.h"
