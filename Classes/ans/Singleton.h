@@ -2,6 +2,8 @@
 // Lazily made singletons. The instance is created by the first instance() call and never
 // released by reference counting: the application's shutdown deletes each one in a fixed
 // order and puts its pointer back to null.
+#include "kite/Ref.h"
+
 namespace ans {
 
 /// The base of singletons that are not engine objects.
@@ -10,7 +12,8 @@ public:
     virtual ~SingletonBase() = default;
 };
 
-template <class T, class Base>
+/// `Base` is the engine's reference-counted object class unless SingletonBase is named.
+template <class T, class Base = kite::Ref>
 class Singleton : public Base {
 public:
     /// The instance, made on first use.

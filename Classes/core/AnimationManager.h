@@ -8,7 +8,7 @@
 #include "kite/Animation.h"
 #include "kite/Ref.h"
 
-class AnimationManager : public ans::Singleton<AnimationManager, kite::Ref> {
+class AnimationManager : public ans::Singleton<AnimationManager> {
 public:
     /// The frame a missing frame is replaced by.
     static constexpr const char* kFallbackFrame = "ui_guanb0.png";
