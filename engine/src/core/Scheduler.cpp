@@ -11,7 +11,6 @@ namespace kite {
 namespace {
 // Tolerance for accumulated float steps: 60 steps of 1/60 s count as one second.
 constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
 
 struct Timer {
     const void* target = nullptr;
@@ -36,6 +35,8 @@ struct Timer {
         ++generation;
     }
 };
+
+}  // namespace
 
 struct Scheduler::Impl {
     std::vector<Timer*> order;  // in order of scheduling
