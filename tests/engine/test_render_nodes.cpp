@@ -115,7 +115,7 @@ TEST_F(RenderNodeTest, VerticalAlignmentPlacesTheTextInTheBox) {
 
 TEST_F(RenderNodeTest, ClippingStencilJoinsTheRunningTreeSoItsActionsRun) {
     Scene* scene = Scene::create();
-    DrawNode* stencil = DrawNode::create();
+    RefPtr<DrawNode> stencil = DrawNode::create();  // outlives the clip for the checks
     ClippingNode* clip = ClippingNode::create(stencil);
     clip->setInverted(true);
     stencil->runAction(RepeatForever::create(
