@@ -1,0 +1,188 @@
+#include "net/HttpProxy.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "ans/AnsString.h"
+#include "host/ServerAddress.h"
+#include "kite/Director.h"
+#include "kite/Log.h"
+#include "kite/Scheduler.h"
+
+namespace net {
+
+std::string HttpProxy::LOGINSERVER_URL = ServerAddress::kDefault;
+const std::string HttpProxy::DATA_SPLITTER = "&";
+
+namespace {
+
+const char* endpointOf(void* userData) {
+    return userData ? static_cast<const char*>(userData) : "";
+}
+
+/// Parses a reply body; a body that is not JSON (or nests beyond the reader's limit) gives
+/// false and whatever the reader left.
+bool parseReply(const std::string& body, Json::Value& value) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = true;
+    builder["allowComments"] = true;
+    builder["stackLimit"] = 256;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try {
+        return reader->parse(body.data(), body.data() + body.size(), &value, &errors);
+    } catch (const std::exception&) {
+        value = Json::Value();
+        return false;
+    }
+}
+
+}  // namespace
+
+HttpProxy::HttpProxy() {
+    // The host sets the address before launch; the proxy is made at launch.
+    LOGINSERVER_URL = ServerAddress::get();
+    if (!isUsableBaseUrl(LOGINSERVER_URL))
+        KITE_ERROR(
+            "net: the server base URL must be http(s) and end in /v1/user/; online play "
+            "will fail");
+    kite::Director::getInstance()->getScheduler()->schedule(kite::sel(&HttpProxy::dispatch), this,
+                                                            0, false);
+}
+
+HttpProxy::~HttpProxy() {
+    kite::Director::getInstance()->getScheduler()->unschedule(kite::sel(&HttpProxy::dispatch),
+                                                              this);
+    stop();
+    deleteAll(m_requestPool);
+    deleteAll(m_donePool);
+    deleteAll(m_errorPool);
+}
+
+bool HttpProxy::isUsableBaseUrl(const std::string& url) {
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    const std::string tail = "/v1/user/";
+    const bool path = url.size() >= tail.size() &&
+                      url.compare(url.size() - tail.size(), tail.size(), tail) == 0 &&
+                      url.find_first_of("?#") == std::string::npos;
+    return scheme && path;
+}
+
+void HttpProxy::deleteAll(ans::TaskPool<HttpTask>& pool) {
+    while (HttpTask* task = pool.popTask())
+        task->release();
+}
+
+void HttpProxy::run() {
+    if (m_running.load())
+        return;
+    if (m_worker.joinable())
+        m_worker.join();
+    if (!m_curlReady) {
+        curl_global_init(CURL_GLOBAL_ALL);
+        m_curlReady = true;
+    }
+    m_running.store(true);
+    m_worker = std::thread([this] { asyncRequest(this); });
+}
+
+void HttpProxy::stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        m_running.store(false);
+    }
+    m_pauseWake.notify_all();
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+    if (m_curlReady) {
+        curl_global_cleanup();
+        m_curlReady = false;
+    }
+}
+
+int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
+                           const std::map<std::string, std::string>& params, void* userData) {
+    if (!target)
+        return 0;
+    std::vector<std::string> pairs;
+    pairs.reserve(params.size());
+    for (const auto& [key, value] : params)
+        pairs.push_back(key + "=" + value);
+    return sendRequest(type, target, callback,
+                       ans::AnsString::join(DATA_SPLITTER, pairs.begin(), pairs.end()), userData);
+}
+
+int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
+                           const std::string& query, void* userData) {
+    if (type != REQUEST_LOGIN_SERVER) {
+        KITE_ERROR(
+            "Assertion failed: the first argument must be RequestType. (sendRequest, "
+            "Classes/net/HttpProxy, line 248)");
+        return 0;
+    }
+    const std::string url = LOGINSERVER_URL + endpointOf(userData) + query;
+    m_requestPool.pushTask(new TRequestData(url, target, callback, type, userData));
+    return 0;
+}
+
+void HttpProxy::abortRequest(kite::Ref* target) {
+    const auto mark = [target](HttpTask* task) {
+        if (task->m_target == target)
+            task->abort();
+    };
+    m_requestPool.foreachFunc(mark);
+    m_donePool.foreachFunc(mark);
+    m_errorPool.foreachFunc(mark);
+}
+
+void* HttpProxy::asyncRequest(void* proxy) {
+    static_cast<HttpProxy*>(proxy)->workerLoop();
+    return nullptr;
+}
+
+void HttpProxy::workerLoop() {
+    while (m_running.load()) {
+        if (HttpTask* task = m_requestPool.popTask()) {
+            if (task->isAborted()) {
+                task->release();
+            } else if (task->operate() == 0) {
+                m_donePool.pushTask(task);
+            } else {
+                task->m_data = TRequestData::lastError();
+                m_errorPool.pushTask(task);
+            }
+        }
+        std::unique_lock<std::mutex> lock(m_pauseMutex);
+        m_pauseWake.wait_for(lock, std::chrono::microseconds(kPassPauseMicros),
+                             [this] { return !m_running.load(); });
+    }
+}
+
+void HttpProxy::deliver(HttpTask* task, bool transferred) {
+    if (!transferred) {
+        // The endpoint only: the URL carries the token and the device id.
+        if (task->m_status != 0)
+            KITE_WARN("net: %s answered HTTP %ld", endpointOf(task->m_userData), task->m_status);
+        else
+            KITE_WARN("net: %s failed: %s", endpointOf(task->m_userData), task->m_data.c_str());
+    }
+    if (!task->isAborted() && task->m_target && task->m_callback) {
+        Json::Value reply;
+        const bool parsed = parseReply(task->m_data, reply);
+        const bool ok = transferred && parsed;
+        (task->m_target->*(task->m_callback))(ok, reply, task->m_userData);
+    }
+    task->release();
+}
+
+void HttpProxy::dispatch(float) {
+    if (HttpTask* task = m_donePool.popTask())
+        deliver(task, true);
+    if (HttpTask* task = m_errorPool.popTask())
+        deliver(task, false);
+}
+
+}  // namespace net

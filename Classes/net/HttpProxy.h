@@ -1,0 +1,78 @@
+#pragma once
+// The HTTP task queue: requests go into one queue, a single worker thread performs them one
+// at a time with a pause of one second after each pass, and a dispatcher that runs on the
+// main thread every frame hands the parsed replies back to their targets. Each of the three
+// queues has its own mutex, held only for one push, pop or walk.
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ans/Singleton.h"
+#include "ans/TaskPool.h"
+#include "kite/Ref.h"
+#include "net/HttpTask.h"
+
+namespace net {
+
+class HttpProxy : public ans::Singleton<HttpProxy, kite::Ref> {
+public:
+    /// The server base URL; its path ends in "/v1/user/". Read when a request is built.
+    static std::string LOGINSERVER_URL;
+    /// Between query parameters.
+    static const std::string DATA_SPLITTER;
+    /// The worker's pause after each pass.
+    static constexpr int kPassPauseMicros = 1000000;
+
+    HttpProxy();
+    ~HttpProxy() override;
+    HttpProxy(const HttpProxy&) = delete;
+    HttpProxy& operator=(const HttpProxy&) = delete;
+
+    /// Starts the worker (and libcurl) unless it runs already.
+    void run();
+    /// Stops the worker: wakes it from its pause, waits for its current transfer, then
+    /// releases libcurl. Queued tasks stay queued.
+    void stop();
+    bool isRunning() const { return m_running.load(); }
+
+    /// Queues a GET of base URL + endpoint + the parameters as "k=v" joined by "&", in the
+    /// map's key order. The values go on the wire as given: the caller encodes them.
+    /// `userData` is the endpoint text (e.g. "login?"). Does nothing when target is null.
+    int sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
+                    const std::map<std::string, std::string>& params, void* userData);
+    /// The same with a ready query string.
+    int sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
+                    const std::string& query, void* userData);
+    /// Marks every queued task of the target, in all three queues, as aborted.
+    void abortRequest(kite::Ref* target);
+    /// Delivers at most one finished and one failed task (scheduled every frame).
+    void dispatch(float dt);
+    /// The worker thread's body; `proxy` is the HttpProxy.
+    static void* asyncRequest(void* proxy);
+
+    /// Queue lengths (tests and the benchmark).
+    size_t pendingRequests() const { return m_requestPool.size(); }
+    size_t pendingReplies() const { return m_donePool.size() + m_errorPool.size(); }
+
+    /// True when the URL's scheme is http or https and its path ends in "/v1/user/".
+    static bool isUsableBaseUrl(const std::string& url);
+
+private:
+    void workerLoop();
+    void deliver(HttpTask* task, bool transferred);
+    static void deleteAll(ans::TaskPool<HttpTask>& pool);
+
+    std::atomic<bool> m_running{false};
+    ans::TaskPool<HttpTask> m_requestPool;
+    ans::TaskPool<HttpTask> m_errorPool;
+    ans::TaskPool<HttpTask> m_donePool;
+    std::thread m_worker;
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseWake;
+    bool m_curlReady = false;
+};
+
+}  // namespace net
