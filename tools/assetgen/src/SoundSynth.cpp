@@ -293,6 +293,8 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int rate) {
         out.assign(static_cast<size_t>(std::lround(loopSeconds(recipe) * rate)), 0.0f);
         for (const auto& track : recipe.tracks) {
             const double level = get(track.values, "level", 0.3);
+            // Each track is drawn on its own, so an echo can be laid over it afterwards.
+            std::vector<float> own(out.size(), 0.0f);
             for (size_t s = 0; s < steps; ++s) {
                 const std::string& token = track.tokens[s % track.tokens.size()];
                 const double start = static_cast<double>(s) * stepSeconds;
@@ -300,7 +302,7 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int rate) {
                 if (!track.drum.empty()) {
                     if (token != ".") {
                         renderDrum(track.drum, token == "X" ? level * 1.4 : level, start, rate,
-                                   seed, out);
+                                   seed, own);
                     }
                     continue;
                 }
@@ -320,7 +322,22 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int rate) {
                 v["to"] = frequency;
                 v["dur"] = static_cast<double>(length) * stepSeconds + release;
                 v["curve"] = get(track.values, "pluck", 0.35);
-                renderVoice(track.wave, v, start, rate, seed, out, true);
+                renderVoice(track.wave, v, start, rate, seed, own, true);
+            }
+            // A few fading repeats around the loop: "echo" seconds apart, each "feedback"
+            // times the one before. They wrap around like everything else in a loop.
+            const double echo = get(track.values, "echo", 0);
+            const double feedback = get(track.values, "feedback", 0.35);
+            const size_t size = out.size();
+            const size_t delay = static_cast<size_t>(std::lround(echo * rate)) % size;
+            for (size_t i = 0; i < size; ++i) {
+                double sample = own[i];
+                double gain = 1;
+                for (int tap = 1; delay > 0 && tap <= 3; ++tap) {
+                    gain *= feedback;
+                    sample += gain * own[(i + size * 3 - delay * static_cast<size_t>(tap)) % size];
+                }
+                out[i] += static_cast<float>(sample);
             }
         }
     } else {

@@ -17,6 +17,7 @@ namespace assetgen {
 //   tempo 116
 //   step 0.5
 //   track wave=triangle level=0.3 attack=0.01 release=0.1 [pluck=3] [vib=5 vibdepth=0.01]
+//         [echo=0.35 feedback=0.3]     (three fading repeats, echo seconds apart)
 //   notes C4 . E4 - G4 . . .        (a note, '.' holds the previous one, '-' is silence)
 //   drum kind=kick level=0.6        (kick, snare or hat)
 //   hits x . . . x . x .           ('x' a hit, 'X' an accented one, '.' nothing)
