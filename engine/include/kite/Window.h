@@ -31,7 +31,8 @@ public:
     void run();
     /// Handles the pending events; false once the window was asked to close.
     bool pollEvents();
-    /// Runs as many fixed steps as the real time since the last call covers (at most a few).
+    /// Runs as many fixed steps as the real time since the last call covers (at most a few);
+    /// when none is due yet, sleeps until one is.
     void stepRealTime();
     void setFullscreen(bool on);
     bool isFullscreen() const { return m_fullscreen; }

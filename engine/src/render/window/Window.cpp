@@ -185,17 +185,16 @@ void Window::stepRealTime() {
         director->mainLoop(i == steps - 1);
         m_accumulated -= step;
     }
+    // With no step due, sleep off the wait instead of spinning a core on the event queue.
+    const double left = step - m_accumulated;
+    if (steps == 0 && left > 0.002)
+        SDL_Delay(Uint32(left * 1000) - 1);
 }
 
 void Window::run() {
     Director* director = Director::getInstance();
-    while (pollEvents() && !director->hasEnded()) {
+    while (pollEvents() && !director->hasEnded())
         stepRealTime();
-        // Sleep off the rest of the step instead of spinning a core.
-        const double left = director->getAnimationInterval() - m_accumulated;
-        if (left > 0.002)
-            SDL_Delay(Uint32(left * 1000) - 1);
-    }
     // One more step lets the director release its scenes after end().
     if (director->hasEnded())
         director->mainLoop();
