@@ -55,12 +55,12 @@ TEST_F(KeypadTest, ALayerCreatedDuringThePressDoesNotGetThatPress) {
     scene->addChild(hub);
     hub->onBack = [this, hub] {
         hub->onBack = nullptr;
-        scene->addChild(BackLayer::create(&events, "sureExit"));
+        scene->addChild(BackLayer::create(&events, "confirm"));
     };
     back();
     EXPECT_EQ(events, (std::vector<std::string>{"hub:back"}));
     back();
-    EXPECT_EQ(events, (std::vector<std::string>{"hub:back", "hub:back", "sureExit:back"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"hub:back", "hub:back", "confirm:back"}));
 }
 
 TEST_F(KeypadTest, ALayerRemovedDuringThePressGetsNothingAndDiesAtOnce) {

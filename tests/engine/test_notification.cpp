@@ -22,7 +22,7 @@ public:
         m_log->push_back(m_name + ":heard");
         last = obj;
         if (stopOnHear)
-            NotificationCenter::getInstance()->removeObserver(this, "Ihavedie");
+            NotificationCenter::getInstance()->removeObserver(this, "died");
         if (leaveOnHear) {
             removeFromParent();
             m_log->push_back(m_name + ":after-leaving");
@@ -43,7 +43,7 @@ protected:
     Watcher* watch(const std::string& name, Node* parent) {
         Watcher* w = Watcher::create(&events, name);
         parent->addChild(w);
-        nc()->addObserver(w, sel(&Watcher::heard), "Ihavedie");
+        nc()->addObserver(w, sel(&Watcher::heard), "died");
         return w;
     }
 };
@@ -54,7 +54,7 @@ TEST_F(NotificationTest, DeliveredSynchronouslyInRegistrationOrderWithTheObjectU
     watch("b", root);
     Watcher* a = watch("a", root);
     Ref record;  // a reply record on the poster's stack
-    nc()->postNotification("Ihavedie", &record);
+    nc()->postNotification("died", &record);
     EXPECT_EQ(events, (std::vector<std::string>{"b:heard", "a:heard"}));
     EXPECT_EQ(a->last, &record);
     EXPECT_EQ(record.getReferenceCount(), 1u);
@@ -65,8 +65,8 @@ TEST_F(NotificationTest, DeliveredSynchronouslyInRegistrationOrderWithTheObjectU
 TEST_F(NotificationTest, AddingAnExistingPairIsIgnoredSoALaterPostIsAnsweredOnce) {
     Node* root = Node::create();
     Watcher* w = watch("card", root);
-    nc()->addObserver(w, sel(&Watcher::heard), "Ihavedie");
-    nc()->postNotification("Ihavedie");
+    nc()->addObserver(w, sel(&Watcher::heard), "died");
+    nc()->postNotification("died");
     EXPECT_EQ(coretest::count(events, "card:heard"), 1);
 }
 
@@ -80,14 +80,14 @@ TEST_F(NotificationTest, ObserversRemovingThemselvesOrOthersDuringAPostAreSkippe
     first->stopOnHear = true;
     second->leaveOnHear = true;  // the counting-down body leaves its parent inside the post
     second->victim = third;      // and takes another with it
-    nc()->postNotification("Ihavedie");
+    nc()->postNotification("died");
     EXPECT_EQ(events,
               (std::vector<std::string>{"first:heard", "second:heard", "second:after-leaving",
                                         "third:dtor", "second:dtor"}));
     events.clear();
-    nc()->postNotification("Ihavedie");
+    nc()->postNotification("died");
     EXPECT_TRUE(events.empty());
-    EXPECT_FALSE(nc()->isObserving(first, "Ihavedie"));
+    EXPECT_FALSE(nc()->isObserving(first, "died"));
     root->release();
 }
 
@@ -99,8 +99,7 @@ TEST_F(NotificationTest, ObserversAddedDuringAPostWaitForTheNextOne) {
             if (!added) {
                 added = Watcher::create(log, "late");
                 addChild(added);
-                NotificationCenter::getInstance()->addObserver(added, sel(&Watcher::heard),
-                                                               "Ihavedie");
+                NotificationCenter::getInstance()->addObserver(added, sel(&Watcher::heard), "died");
             }
         }
         std::vector<std::string>* log = nullptr;
@@ -111,10 +110,10 @@ TEST_F(NotificationTest, ObserversAddedDuringAPostWaitForTheNextOne) {
     adder->log = &events;
     root->addChild(adder);
     adder->release();
-    nc()->addObserver(adder, sel(&Adder::heard), "Ihavedie");
-    nc()->postNotification("Ihavedie");
+    nc()->addObserver(adder, sel(&Adder::heard), "died");
+    nc()->postNotification("died");
     EXPECT_EQ(coretest::count(events, "late:heard"), 0);
-    nc()->postNotification("Ihavedie");
+    nc()->postNotification("died");
     EXPECT_EQ(coretest::count(events, "late:heard"), 1);
     nc()->removeAllObservers(adder);
 }
@@ -126,6 +125,6 @@ TEST_F(NotificationTest, CoveredAndHiddenObjectsStillObserve) {
     w->setVisible(false);
     Director::getInstance()->pushScene(Scene::create());
     step(1);
-    nc()->postNotification("Ihavedie");
+    nc()->postNotification("died");
     EXPECT_EQ(coretest::count(events, "run:heard"), 1);
 }
