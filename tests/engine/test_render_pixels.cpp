@@ -297,6 +297,27 @@ TEST_F(RenderPixelTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(near(pixel(385, 300), kGrey));
 }
 
+TEST_F(RenderPixelTest, AliasedTexturesSampleNearestAndOthersBlend) {
+    const uint8_t twoTexels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto stretched = [&](float y, bool aliased) {
+        Texture2D* tex = Texture2D::createWithRGBA(2, 1, twoTexels);
+        if (aliased)
+            tex->setAliasTexParameters();
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setScale(100);  // 200 x 100 points, x 100..300
+        s->setPosition(200, y);
+        m_scene->addChild(s);
+    };
+    stretched(300, true);
+    stretched(150, false);
+    drawFrame(m_scene);
+    EXPECT_TRUE(near(pixel(195, 300), kRed));
+    EXPECT_TRUE(near(pixel(205, 300), kGreen));
+    Rgba blended = pixel(195, 150);
+    EXPECT_GT(blended.r, 100);
+    EXPECT_GT(blended.g, 20);
+}
+
 TEST(RenderNull, NullRendererTakesAWholeTreeAndReadsNothing) {
     Director::reset();
     std::unique_ptr<Renderer> null = createNullRenderer();
