@@ -14,6 +14,8 @@
 #include "kite/Layer.h"
 #include "kite/Log.h"
 #include "kite/Scene.h"
+#include "net/HttpProxy.h"
+#include "server/LoadingProcedure.h"
 
 namespace {
 
@@ -22,8 +24,7 @@ constexpr float kDesignHeight = 480;
 constexpr double kAnimationInterval = 0.016666666666666666;
 
 kite::Layer* createFirstLayer() {
-    // TODO: the start-up flow's LoadingProcedure layer replaces this plain layer.
-    return kite::LayerColor::create(kite::Color4B(96, 160, 224, 255));
+    return LoadingProcedure::create();
 }
 
 void createUnfreeMarker() {
@@ -52,7 +53,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     scene->addChild(createFirstLayer());
     director->runWithScene(scene);
 
-    // TODO(online): make net::HttpProxy and start its worker with net::HttpProxy::run.
+    net::HttpProxy::instance()->run();
     return true;
 }
 
@@ -80,7 +81,7 @@ AppDelegate::~AppDelegate() {
     kite::AudioEngine::end();
     ConfigMgr::destroyInstance();
     EntityMgr::destroyInstance();
-    // TODO(online): destroy net::HttpProxy here, between the registry and the animations.
+    net::HttpProxy::destroyInstance();
     AnimationManager::destroyInstance();
     kite::Director::getInstance()->end();
     createUnfreeMarker();

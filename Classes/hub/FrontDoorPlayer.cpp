@@ -1,0 +1,150 @@
+#include "hub/FrontDoorPlayer.h"
+
+#include <chrono>
+
+#include "core/EntityMgr.h"
+#include "hub/PromptLayer.h"
+#include "hub/SkyOptionLayer.h"
+#include "kite/kite.h"
+#include "run/BackgroundLayer.h"
+#include "run/EnemyBridge.h"
+#include "run/SkyStatus.h"
+#include "server/LoadingProcedure.h"
+
+using namespace kite;
+
+namespace {
+
+constexpr int kRunSceneTag = 1234;
+constexpr int kBotZ = 100000;
+
+template <class T>
+T* childOf(Node* parent) {
+    for (Node* child : parent->getChildren())
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
+
+bool shown(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (!n->isVisible())
+            return false;
+    return node != nullptr;
+}
+
+}  // namespace
+
+void FrontDoorPlayer::tapNode(const Node* node) {
+    const Size s = node->getContentSize();
+    const Vec2 p = node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    Director* d = Director::getInstance();
+    d->injectTouch(int(TouchPhase::Began), 0, p);
+    d->injectTouch(int(TouchPhase::Ended), 0, p);
+    ++m_taps;
+}
+
+void FrontDoorPlayer::step() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || m_stuck)
+        return;
+    if (scene->getTag() == kRunSceneTag) {
+        flyRun(scene);
+        return;
+    }
+    if (m_runScene)
+        closeRun();
+    if (++m_frame % kThinkFrames == 0)
+        lookAtScreen(scene);
+}
+
+void FrontDoorPlayer::flyRun(Scene* scene) {
+    if (scene != m_runScene) {
+        if (m_runScene)
+            closeRun();
+        m_runScene = scene;
+        m_bot = autoplay::AutoplayBot::create();
+        scene->addChild(m_bot.get(), kBotZ);
+        m_current = autoplay::Summary();
+        m_deadFrames = 0;
+        ++m_runs;
+    }
+    EntityMgr* reg = EntityMgr::instance();
+    if (BackgroundLayer* bg = reg->getBackgroundLayer())
+        m_current.distance = bg->getDistance();
+    if (SkyStatus* status = reg->getSkyStatus()) {
+        m_current.score = status->getGameScore();
+        m_current.coins = status->getTimeCoins();
+    }
+    m_current.kills = enemybridge::killCount();
+    if (m_bot->getDeaths() > 0) {
+        // TODO: tap the game-over screen's way back to the hub once it exists; until then a
+        // death that leads nowhere ends the session.
+        const double interval = Director::getInstance()->getAnimationInterval();
+        if (double(++m_deadFrames) * interval > kStuckAfterDeathSeconds)
+            m_stuck = true;
+    }
+}
+
+void FrontDoorPlayer::closeRun() {
+    m_current.deaths = m_bot ? m_bot->getDeaths() : 0;
+    m_totals.deaths += m_current.deaths;
+    m_totals.distance += m_current.distance;
+    m_totals.score += m_current.score;
+    m_totals.coins += m_current.coins;
+    m_totals.kills += m_current.kills;
+    m_current = autoplay::Summary();
+    m_bot.reset();
+    m_runScene = nullptr;
+}
+
+void FrontDoorPlayer::lookAtScreen(Scene* scene) {
+    if (auto* start = childOf<LoadingProcedure>(scene)) {
+        if (PromptLayer* prompt = childOf<PromptLayer>(start)) {
+            tapNode(prompt->getMenu()->getChildren().front());  // Cancel: stay in the game
+            return;
+        }
+        if (shown(start->getModeMenu()))
+            tapNode(start->getOfflineItem());
+        return;
+    }
+    if (auto* hub = childOf<SkyOptionLayer>(scene)) {
+        if (PromptLayer* prompt = childOf<PromptLayer>(hub)) {
+            tapNode(prompt->getMenu()->getChildren().front());
+            return;
+        }
+        if (shown(hub->getStartMenu()))
+            tapNode(hub->getStartMenu()->getChildren().front());
+        else if (shown(hub->getWujingMenu()))
+            tapNode(hub->getWujingMenu()->getChildren().front());
+    }
+}
+
+autoplay::Summary FrontDoorPlayer::summary() const {
+    autoplay::Summary s = m_totals;
+    s.runs = m_runs;
+    s.deaths += m_bot ? m_bot->getDeaths() : 0;
+    s.distance += m_current.distance;
+    s.score += m_current.score;
+    s.coins += m_current.coins;
+    s.kills += m_current.kills;
+    return s;
+}
+
+autoplay::Summary FrontDoorPlayer::play(double seconds, bool draw) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    Director* d = Director::getInstance();
+    FrontDoorPlayer player;
+    const unsigned frames = unsigned(seconds / d->getAnimationInterval() + 0.5);
+    unsigned done = 0;
+    for (; done < frames && !d->hasEnded() && !player.isStuck(); ++done) {
+        d->mainLoop(draw);
+        player.step();
+    }
+    autoplay::Summary s = player.summary();
+    s.frames = done;
+    s.simSeconds = double(done) * d->getAnimationInterval();
+    s.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return s;
+}

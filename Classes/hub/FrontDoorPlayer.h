@@ -1,0 +1,49 @@
+#pragma once
+// Plays the game from its first scene the way a person would: offline on the start-up
+// screen, the endless-run and start buttons of the hub, a run flown by the run's autoplay
+// bot, and back to the hub. It sees only what is on the screen and acts only through taps.
+#include "kite/Ref.h"
+#include "run/Autoplay.h"
+
+namespace kite {
+class Node;
+class Scene;
+}  // namespace kite
+
+class FrontDoorPlayer {
+public:
+    /// Frames between two looks at the screen (about a third of a second).
+    static constexpr unsigned kThinkFrames = 20;
+    /// Simulated seconds a dead craft's run may stay on screen before the session gives up.
+    static constexpr double kStuckAfterDeathSeconds = 20;
+
+    /// Looks at the running scene and acts; call once per frame.
+    void step();
+    /// True once a run has ended in a death that led nowhere.
+    bool isStuck() const { return m_stuck; }
+    int getRuns() const { return m_runs; }
+    int getTaps() const { return m_taps; }
+    /// What the runs so far achieved (distance, score and coins summed over the runs).
+    autoplay::Summary summary() const;
+
+    /// Launch is done by the caller; runs the director for `seconds` of simulated time with a
+    /// player at the front door. `draw` draws each frame with the director's renderer.
+    static autoplay::Summary play(double seconds, bool draw = true);
+
+private:
+    void lookAtScreen(kite::Scene* scene);
+    void flyRun(kite::Scene* scene);
+    void tapNode(const kite::Node* node);
+    void closeRun();
+
+    unsigned m_frame = 0;
+    int m_runs = 0;
+    int m_taps = 0;
+    int m_deaths = 0;
+    bool m_stuck = false;
+    unsigned m_deadFrames = 0;
+    kite::Scene* m_runScene = nullptr;  // identity only; never dereferenced once left
+    kite::RefPtr<autoplay::AutoplayBot> m_bot;
+    autoplay::Summary m_totals;
+    autoplay::Summary m_current;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// What the hub tests share: the application-frame set-up, stepping simulated time, finding
+// the layers of the running scene and pressing real buttons with taps.
+#include "core/StoredKeys.h"
+#include "hub/LoadingResources.h"
+#include "hub/PromptLayer.h"
+#include "hub/SkyOptionLayer.h"
+#include "server/LoadingProcedure.h"
+#include "test_app_fixture.h"
+
+namespace hubtest {
+
+class HubTest : public apptest::AppTest {
+protected:
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            kite::Director::getInstance()->mainLoop();
+    }
+    static void seconds(double s) { frames(int(s * 60 + 0.5)); }
+
+    static kite::Scene* running() { return kite::Director::getInstance()->getRunningScene(); }
+
+    template <class T>
+    static T* childOf(kite::Node* parent) {
+        if (!parent)
+            return nullptr;
+        for (kite::Node* child : parent->getChildren())
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+        return nullptr;
+    }
+    template <class T>
+    static int countOf(kite::Node* parent) {
+        int n = 0;
+        for (kite::Node* child : parent->getChildren())
+            n += dynamic_cast<T*>(child) != nullptr;
+        return n;
+    }
+    template <class T>
+    static T* onScreen() {
+        return childOf<T>(running());
+    }
+
+    /// Taps the first item of a menu (a hub button).
+    static void press(kite::Menu* menu) {
+        ASSERT_NE(menu, nullptr);
+        tap(centreOf(menu->getChildren().front()));
+    }
+    static void pressItem(kite::Node* item) { tap(centreOf(item)); }
+
+    static LayerStage stackTop() {
+        LayerStage top = LayerStage(0);
+        EntityMgr::instance()->getIntStack()->getStackTop(top);
+        return top;
+    }
+    static int stackSize() { return EntityMgr::instance()->getIntStack()->size(); }
+
+    /// A returning offline player: the stored save data of an earlier start.
+    static void storeReturningPlayer(int coins, int stamina) {
+        kite::UserDefault* store = kite::UserDefault::getInstance();
+        store->setBoolForKey(storedkeys::kIsFirstLogin, false);
+        store->setIntegerForKey(storedkeys::kCoinsNumber, coins);
+        store->setIntegerForKey(storedkeys::kPowerNumber, stamina);
+    }
+
+    /// The hub's sheets, loaded as the start-up screen leaves them.
+    static void loadHubSheets() {
+        for (const std::string& sheet : LoadingResources::sheetsFor(LoadingResources::kToHub))
+            kite::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        kite::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("loading.plist");
+    }
+
+    /// An offline hub as the only layer of the running scene.
+    SkyOptionLayer* runHub() {
+        loadHubSheets();
+        SkyOptionLayer* hub = SkyOptionLayer::create();
+        runScene(hub);
+        return hub;
+    }
+};
+
+}  // namespace hubtest
