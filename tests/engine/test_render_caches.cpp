@@ -1,4 +1,6 @@
 // Sheets, frames, textures and animations: what the caches hold and what survives a purge.
+#include <SDL_image.h>
+
 #include <fstream>
 
 #include "render_test_util.h"
@@ -142,6 +144,23 @@ TEST_F(RenderCacheTest, TextureRectOriginIsTheImageTopLeftAndSizesTheSprite) {
     drawFrame(scene);
     EXPECT_TRUE(near(pixel(200, 200), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixel(200, 220), {0, 0, 0, 255}));  // 16 x 8 shown as 64 x 32
+}
+
+TEST_F(RenderCacheTest, JpegImagesLoadAsOpaqueTextures) {
+    // Backgrounds ship as JPEG.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SaveJPG(s, (m_dir / "bg.jpg").string().c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    Sprite* bg = Sprite::create("bg.jpg");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->getContentSize(), Size(32, 16));
+    bg->setPosition(100, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(bg);
+    drawFrame(scene);
+    EXPECT_TRUE(near(pixel(100, 100), {0, 0, 255, 255}, 12));
 }
 
 TEST_F(RenderCacheTest, MissingImagesGiveNullSpritesAndBatches) {
