@@ -136,6 +136,13 @@ bool apply(Options& o, const FlagSpec& f, const std::string& value, bool fromEnv
             }
             o.seconds = double(n);
             break;
+        case FlagId::Boss:
+            if (!parseLong(value, 0, 4, n)) {
+                error = where + ": expected a boss from 0 to 4, not '" + value + "'";
+                return false;
+            }
+            o.boss = int(n);
+            break;
         case FlagId::Help:
             o.help = true;
             break;

@@ -26,6 +26,7 @@ enum class FlagId {
     Lucky,
     Autoplay,
     Seconds,
+    Boss,
     Help,
 };
 
@@ -37,7 +38,7 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 18> kFlags{{
+inline constexpr std::array<FlagSpec, 19> kFlags{{
     {FlagId::Res, "--res", "SKY_RES", "DIR", "resource folder (default: the build's res/)"},
     {FlagId::Writable, "--writable", "SKY_WRITABLE", "DIR",
      "settings, device id and logs (default: $XDG_DATA_HOME/sky or ~/.local/share/sky)"},
@@ -65,6 +66,9 @@ inline constexpr std::array<FlagSpec, 18> kFlags{{
      "a bot plays a run (implies --scene run); prints a summary line at the end"},
     {FlagId::Seconds, "--seconds", "SKY_SECONDS", "S",
      "with --autoplay: stop after S simulated seconds (default 60)"},
+    {FlagId::Boss, "--boss", "SKY_BOSS", "K",
+     "with --scene run: the boss warning 1 s in, and every boss is K (0 ship, 1 shark, "
+     "2 machine, 3 crocodile ship, 4 monkey)"},
     {FlagId::Help, "--help", nullptr, nullptr, "show this table and exit"},
 }};
 
@@ -89,6 +93,7 @@ struct Options {
     std::optional<int> lucky;
     bool autoplay = false;
     double seconds = 60;
+    std::optional<int> boss;
     bool help = false;
 };
 

@@ -11,8 +11,11 @@
 
 #include "Flags.h"
 #include "app/AppEntry.h"
+#include "enemies/EnemyManager.h"
 #include "host/DesktopBridge.h"
 #include "host/ServerAddress.h"
+#include "hub/FrontDoorPlayer.h"
+#include "hub/LoadingResources.h"
 #include "kite/Application.h"
 #include "kite/AudioEngine.h"
 #include "kite/Clock.h"
@@ -25,6 +28,7 @@
 #include "kite/Window.h"
 #include "run/Autoplay.h"
 #include "run/RunSetup.h"
+#include "server/LoadingProcedure.h"
 
 #ifndef SKY_DEFAULT_RES_DIR
 #define SKY_DEFAULT_RES_DIR "res"
@@ -76,16 +80,15 @@ runsetup::RunChoice runChoice(const skyhost::Options& o) {
     return c;
 }
 
-/// Opens the scene asked for on the command line, over the title the launch showed.
+/// Opens the scene asked for on the command line, over the title the launch showed: a run
+/// goes through the loading screen, as from the hub.
 void openRequestedScene(const skyhost::Options& o) {
     if (o.scene != "run")
         return;
-    kite::Scene* scene = runsetup::prepareRun(runChoice(o));
-    if (!scene)
-        return;
-    if (o.autoplay)
-        scene->addChild(autoplay::AutoplayBot::create(), 100000);
-    kite::Director::getInstance()->replaceScene(scene);
+    LoadingProcedure::prepareOfflinePlay();
+    runsetup::applyChoice(runChoice(o));
+    if (kite::Scene* scene = LoadingResources::scene(LoadingResources::kToRun))
+        kite::Director::getInstance()->replaceScene(scene);
 }
 
 bool reachedFrameLimit(const skyhost::Options& o, unsigned startFrames) {
@@ -111,9 +114,14 @@ int runWindow(const skyhost::Options& o) {
     openRequestedScene(o);
     kite::Director* director = kite::Director::getInstance();
     const unsigned start = director->getTotalFrames();
+    // With --autoplay a player goes through the screens; in a run the bot flies.
+    FrontDoorPlayer player;
+    unsigned seen = director->getTotalFrames();
     while (!g_stop && !director->hasEnded() && window->pollEvents()) {
         window->stepRealTime();
-        if (reachedFrameLimit(o, start))
+        for (; o.autoplay && seen != director->getTotalFrames(); ++seen)
+            player.step();
+        if (reachedFrameLimit(o, start) || player.isStuck())
             break;
     }
     if (!o.screenshot.empty())
@@ -140,8 +148,11 @@ int runHeadless(const skyhost::Options& o) {
     }
     app::surfaceCreated(o.width, o.height);
     if (o.autoplay) {
-        // As fast as the machine goes: the summary's last line is what callers read.
-        const autoplay::Summary summary = autoplay::run(o.seconds, runChoice(o));
+        // As fast as the machine goes: the summary's last line is what callers read. Without
+        // --scene run the player starts at the first scene, like a person.
+        const autoplay::Summary summary = o.scene == "run"
+                                              ? autoplay::run(o.seconds, runChoice(o))
+                                              : FrontDoorPlayer::play(o.seconds);
         if (offscreen)
             offscreen->saveScreenshot(o.screenshot);
         app::shutdown();
@@ -186,7 +197,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.autoplay) {
-        o.scene = "run";
         if (!o.headless && !o.frames)
             o.frames = long(o.seconds * 60);
     }
@@ -194,6 +204,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sky: %s\n", bad.c_str());
         return 2;
     }
+    EnemyManager::setForcedBoss(o.boss ? *o.boss : -1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
