@@ -86,15 +86,25 @@ public:
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
+    /// Starts an action on a target (retained while it runs).
     void addAction(Action* action, Node* target, bool paused);
+    /// Stops every action of a target.
     void removeAllActionsFromTarget(Node* target);
+    /// Stops one action.
     void removeAction(Action* action);
+    /// Stops a target's first action with the tag.
     void removeActionByTag(int tag, Node* target);
+    /// A target's first running action with the tag, or null.
     Action* getActionByTag(int tag, const Node* target) const;
+    /// How many actions run on a target.
     unsigned getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// Holds a target's actions.
     void pauseTarget(Node* target);
+    /// Lets a target's actions run again.
     void resumeTarget(Node* target);
+    /// Stops every action.
     void removeAllActions();
+    /// Steps every action of every unpaused target by dt.
     void update(float dt);
 
 private:

@@ -21,6 +21,7 @@ class TouchDispatcher;
 
 class Director {
 public:
+    /// The one director.
     static Director* getInstance();
     /// Releases every scene and clears timers, actions, dispatchers (tests start fresh).
     static void reset();
@@ -39,6 +40,7 @@ public:
     Scene* getRunningScene() const;
     /// Pauses every timer and action (input still flows). Idempotent.
     void pause();
+    /// Lets timers and actions run again. Idempotent.
     void resume();
     bool isPaused() const { return m_paused; }
     /// Asks the application to close: scenes are released at the next step.
@@ -58,6 +60,7 @@ public:
     Size getWinSize() const { return m_designSize; }
     Size getVisibleSize() const { return m_designSize; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
+    /// Sets the design size the game lays out in.
     void setDesignResolutionSize(float width, float height);
     /// The host's frame size in pixels (exact-fit stretch to the design size).
     void setFrameSize(float width, float height);
@@ -75,12 +78,17 @@ public:
     KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
     /// The renderer scenes are drawn with; a null renderer when none was set.
     Renderer* getRenderer() const;
+    /// Draws with this renderer (not owned); null goes back to drawing nothing.
     void setRenderer(Renderer* renderer);
 
     // Input from the host, in window pixels (y down); tests may use the design variants.
+    /// A host touch in window pixels; phase 0 began, 1 moved, 2 ended, 3 cancelled.
     void handleTouch(int phase, int id, float frameX, float frameY);
+    /// A touch in design points (tests).
     void injectTouch(int phase, int id, const Vec2& designPoint);
+    /// The Back key: every key-enabled layer of the running scene, oldest first.
     void handleBackKey();
+    /// The Menu key, delivered like Back.
     void handleMenuKey();
 
 private:

@@ -14,11 +14,17 @@ public:
     ~KeypadDispatcher();
     KeypadDispatcher(const KeypadDispatcher&) = delete;
     KeypadDispatcher& operator=(const KeypadDispatcher&) = delete;
+    /// Registers a delegate (retained if it is a Ref); a second add is ignored.
     void addDelegate(KeypadDelegate* delegate);
+    /// Unregisters (and releases) a delegate at once.
     void removeDelegate(KeypadDelegate* delegate);
+    /// Unregisters every delegate.
     void removeAllDelegates();
+    /// Whether the delegate is registered.
     bool isRegistered(const KeypadDelegate* delegate) const;
+    /// Delivers one Back press.
     void dispatchBack();
+    /// Delivers one Menu press.
     void dispatchMenu();
 
 private:

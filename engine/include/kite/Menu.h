@@ -14,8 +14,11 @@ inline constexpr int kMenuHandlerPriority = -128;
 
 class Menu : public Layer {
 public:
+    /// An empty menu at (0, 0) covering the window.
     static Menu* create();
+    /// A menu of items (placed in the menu's space, i.e. window points at (0, 0)).
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    /// A menu of one item.
     static Menu* createWithItem(MenuItem* item);
     template <class... I>
     static Menu* create(I*... items) {
@@ -26,11 +29,16 @@ public:
     /// Re-registers at another priority (remembered for later onEnter calls).
     void setHandlerPriority(int priority);
     void setHandlerPriority(int priority, bool swallows);
+    /// A disabled menu claims no touch.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
+    /// Stacks the items top to bottom about the origin, 5 points apart.
     void alignItemsVertically();
+    /// Stacks the items top to bottom about the origin.
     void alignItemsVerticallyWithPadding(float padding);
+    /// Lines the items up left to right about the origin, 5 points apart.
     void alignItemsHorizontally();
+    /// Lines the items up left to right about the origin.
     void alignItemsHorizontallyWithPadding(float padding);
     // Public so a screen may forward touches by hand.
     bool touchBegan(Touch* touch) override;

@@ -30,26 +30,34 @@ public:
     virtual bool init() { return true; }
 
     // --- tree ---
+    /// Adds a child at its own z-order and tag; enters it at once when this node runs.
     virtual void addChild(Node* child);
+    /// Adds a child at a z-order.
     virtual void addChild(Node* child, int zOrder);
+    /// Adds a child at a z-order with a tag (a child may have one parent).
     virtual void addChild(Node* child, int zOrder, int tag);
     /// Removes a child; with clean-up (the default) its actions and timers stop, recursively.
     virtual void removeChild(Node* child, bool cleanup = true);
     /// Removes the first child with the tag.
     void removeChildByTag(int tag, bool cleanup = true);
+    /// Removes every child with clean-up.
     void removeAllChildren();
+    /// Removes every child, cleaning each up when asked.
     void removeAllChildrenWithCleanup(bool cleanup);
     /// Removes this node from its parent, with clean-up.
     void removeFromParent();
+    /// Removes this node from its parent, cleaning it up when asked.
     void removeFromParentAndCleanup(bool cleanup);
     /// The first child with the tag, or null.
     Node* getChildByTag(int tag) const;
     const std::vector<Node*>& getChildren() const { return m_children; }
     unsigned getChildrenCount() const { return static_cast<unsigned>(m_children.size()); }
     Node* getParent() const { return m_parent; }
+    /// Moves a child to another z-order (last among equals).
     void reorderChild(Node* child, int zOrder);
 
     // --- transform (the engine reads the fields, never these virtual getters) ---
+    /// Sets the position in the parent's space.
     virtual void setPosition(const Vec2& pos);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     virtual const Vec2& getPosition() const { return m_position; }
@@ -57,16 +65,19 @@ public:
     void setPositionY(float y);
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
+    /// Sets the anchor as a fraction of the content size (any value, also outside 0..1).
     virtual void setAnchorPoint(const Vec2& anchor);
     virtual const Vec2& getAnchorPoint() const { return m_anchorPoint; }
     /// Anchor in points (anchor * content size).
     Vec2 getAnchorPointInPoints() const;
+    /// Sets the unscaled size.
     virtual void setContentSize(const Size& size);
     virtual const Size& getContentSize() const { return m_contentSize; }
     /// When true the position names the bottom-left corner (layers, scenes, menus), while
     /// scaling and rotation still pivot about the anchor.
     void ignoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
+    /// Scales x and y alike.
     virtual void setScale(float s);
     void setScale(float sx, float sy);
     virtual void setScaleX(float sx);
@@ -78,28 +89,34 @@ public:
     /// Rotation in degrees, positive clockwise.
     virtual void setRotation(float degrees);
     float getRotation() const { return m_rotation; }
+    /// Sets the z-order (re-sorting the parent's children).
     virtual void setZOrder(int z);
     int getZOrder() const { return m_zOrder; }
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
+    /// Shows or hides this node and its subtree (hidden nodes keep ticking).
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
     void setUserData(void* data) { m_userData = data; }
     void* getUserData() const { return m_userData; }
+    /// Attaches an object, retained until replaced or the node dies.
     void setUserObject(Ref* obj);
     Ref* getUserObject() const { return m_userObject; }
 
     // --- colour and opacity (multiplied down the tree when cascading is on) ---
+    /// Sets this node's own opacity.
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return m_opacity; }
     /// Opacity after multiplying the cascading ancestors' displayed opacity.
     uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
+    /// Sets this node's own tint (multiplied into its drawing).
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return m_color; }
     const Color3B& getDisplayedColor() const { return m_displayedColor; }
     /// When on, this node's displayed opacity multiplies into its children.
     void setCascadeOpacityEnabled(bool on);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+    /// When on, this node's displayed colour multiplies into its children.
     void setCascadeColorEnabled(bool on);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
     /// Recomputes displayed opacity/colour from the parent's (called by the tree).
@@ -109,13 +126,19 @@ public:
     // --- geometry ---
     /// This node's content rect transformed into the parent's space (axis-aligned).
     Rect getBoundingBox() const;
+    /// Maps this node's content space to its parent's.
     AffineTransform nodeToParentTransform() const;
+    /// Maps this node's content space to design space.
     AffineTransform nodeToWorldTransform() const;
+    /// Maps design space to this node's content space.
     AffineTransform worldToNodeTransform() const;
+    /// A design-space point in this node's content space.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    /// A content-space point in design space.
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// Node-space point relative to the anchor.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    /// The touch's location in this node's content space.
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
 
     // --- lifecycle ---
@@ -130,10 +153,15 @@ public:
     // --- actions ---
     /// Starts an action on this node; returns it.
     Action* runAction(Action* action);
+    /// Stops every action of this node.
     void stopAllActions();
+    /// Stops one action.
     void stopAction(Action* action);
+    /// Stops the first action with the tag.
     void stopActionByTag(int tag);
+    /// The first running action with the tag, or null.
     Action* getActionByTag(int tag) const;
+    /// How many actions run on this node.
     unsigned getNumberOfRunningActions() const;
 
     // --- timers ---
@@ -144,16 +172,22 @@ public:
                   float delay = 0);
     /// Calls `selector` once after `delay` seconds.
     void scheduleOnce(SEL_SCHEDULE selector, float delay);
+    /// Stops a timer (safe inside its own call-back).
     void unschedule(SEL_SCHEDULE selector);
+    /// Whether the timer is scheduled.
     bool isScheduled(SEL_SCHEDULE selector) const;
     /// Calls update(dt) every frame.
     void scheduleUpdate();
+    /// Stops the per-frame update call.
     void unscheduleUpdate();
+    /// The per-frame call-back of scheduleUpdate (does nothing by default).
     virtual void update(float dt);
+    /// Stops every timer of this node.
     void unscheduleAllSelectors();
     /// Pauses this node's timers and actions (not its children's). Survives leaving and
     /// re-entering the scene.
     void pauseSchedulerAndActions();
+    /// Resumes this node's timers and actions.
     void resumeSchedulerAndActions();
     bool isSchedulerAndActionsPaused() const { return m_explicitPaused; }
 

@@ -11,15 +11,19 @@ namespace kite {
 
 class NotificationCenter {
 public:
+    /// The one notification centre.
     static NotificationCenter* getInstance();
     /// Deletes the instance (shutdown and tests).
     static void destroyInstance();
     void addObserver(Ref* target, SEL_CallFuncO selector, const std::string& name,
                      Ref* sender = nullptr);
+    /// Stops one observation (safe during a post).
     void removeObserver(Ref* target, const std::string& name);
     /// Removes every observation of the target; returns how many.
     int removeAllObservers(Ref* target);
+    /// Whether the target observes the name.
     bool isObserving(const Ref* target, const std::string& name) const;
+    /// Posts with no object.
     void postNotification(const std::string& name);
     /// Posts with an object, handed to the observers untouched (it may live on the stack).
     void postNotification(const std::string& name, Ref* object);

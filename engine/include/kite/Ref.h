@@ -45,16 +45,19 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* p) : m_p(p) {  // NOLINT: implicit by design
-        if (m_p) m_p->retain();
+        if (m_p)
+            m_p->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
     RefPtr(RefPtr&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
     ~RefPtr() { reset(); }
     RefPtr& operator=(T* p) {
-        if (p) p->retain();
+        if (p)
+            p->retain();
         T* old = m_p;
         m_p = p;
-        if (old) old->release();
+        if (old)
+            old->release();
         return *this;
     }
     RefPtr& operator=(const RefPtr& o) { return *this = o.m_p; }
@@ -63,14 +66,16 @@ public:
             T* old = m_p;
             m_p = o.m_p;
             o.m_p = nullptr;
-            if (old) old->release();
+            if (old)
+                old->release();
         }
         return *this;
     }
     void reset() {
         T* old = m_p;
         m_p = nullptr;
-        if (old) old->release();
+        if (old)
+            old->release();
     }
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
@@ -85,11 +90,15 @@ private:
 /// The pool of auto-released objects; drained by the director once per frame.
 class AutoreleasePool {
 public:
+    /// The pool factories hand their objects to.
     static AutoreleasePool& current();
+    /// Takes over one reference until the next drain.
     void add(Ref* obj);
     /// Releases every object added since the last drain.
     void drain();
+    /// Whether the object waits in the pool.
     bool contains(const Ref* obj) const;
+    /// How many references wait in the pool.
     size_t size() const;
 };
 

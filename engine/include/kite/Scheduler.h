@@ -20,24 +20,33 @@ public:
 
     /// Schedules target->*selector. `paused` starts it paused (nodes pass !running).
     /// Re-scheduling the same (target, selector) replaces interval, repeat and delay.
-    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat,
-                  float delay, bool paused);
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
+                  bool paused);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
         schedule(selector, target, interval, kRepeatForever, 0, paused);
     }
     /// Schedules a function under a key (for targets that are not Refs' members).
     void schedule(std::function<void(float)> fn, void* owner, const std::string& key,
                   float interval, unsigned repeat, float delay, bool paused);
+    /// Stops one member timer (safe inside its own call-back).
     void unschedule(SEL_SCHEDULE selector, Ref* target);
+    /// Stops one function timer.
     void unschedule(void* owner, const std::string& key);
+    /// Stops every timer of a target.
     void unscheduleAllForTarget(const void* target);
+    /// Stops every timer.
     void unscheduleAll();
+    /// Whether the member timer is scheduled.
     bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+    /// Holds every timer of a target (also ones scheduled later with paused = true).
     void pauseTarget(const void* target);
+    /// Lets a target's timers run again.
     void resumeTarget(const void* target);
+    /// Whether the target's timers are held.
     bool isTargetPaused(const void* target) const;
     /// Advances every unpaused timer by dt (scaled by the time scale).
     void update(float dt);
+    /// Scales the time every timer (and action) sees.
     void setTimeScale(float scale) { m_timeScale = scale; }
     float getTimeScale() const { return m_timeScale; }
 

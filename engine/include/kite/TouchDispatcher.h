@@ -28,9 +28,13 @@ public:
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
     /// Registers an all-at-once delegate; it receives nothing (no screen relies on it).
     void addStandardDelegate(TouchDelegate* delegate, int priority);
+    /// Unregisters (and releases) a delegate at once, also during a dispatch.
     void removeDelegate(TouchDelegate* delegate);
+    /// Unregisters every delegate.
     void removeAllDelegates();
+    /// Moves a registered delegate to another priority, keeping its claims.
     void setPriority(int priority, TouchDelegate* delegate);
+    /// Whether the delegate is registered.
     bool isRegistered(const TouchDelegate* delegate) const;
     /// Delivers one phase of one touch at a design-space location.
     void dispatch(TouchPhase phase, int touchId, const Vec2& location);
