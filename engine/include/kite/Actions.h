@@ -64,6 +64,7 @@ private:
 /// Repeats an action n times.
 class Repeat : public ActionInterval {
 public:
+    /// Runs the action `times` times in a row.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -81,6 +82,7 @@ private:
 /// Repeats an action until stopped.
 class RepeatForever : public Action {
 public:
+    /// Runs the action again and again, each cycle starting where the last one ended.
     static RepeatForever* create(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -95,6 +97,7 @@ private:
 /// Does nothing for a while.
 class DelayTime : public ActionInterval {
 public:
+    /// Waits d seconds.
     static DelayTime* create(float d);
     void update(float) override {}
     DelayTime* reverse() const override;
@@ -105,6 +108,7 @@ public:
 
 class MoveBy : public ActionInterval {
 public:
+    /// Moves by delta over d seconds (adds to other moves of the node).
     static MoveBy* create(float d, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -117,6 +121,7 @@ protected:
 
 class MoveTo : public MoveBy {
 public:
+    /// Moves to pos over d seconds.
     static MoveTo* create(float d, const Vec2& pos);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -128,6 +133,7 @@ private:
 
 class JumpBy : public ActionInterval {
 public:
+    /// Moves by delta in `jumps` hops of the given height.
     static JumpBy* create(float d, const Vec2& delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -142,6 +148,7 @@ protected:
 
 class JumpTo : public JumpBy {
 public:
+    /// Moves to pos in `jumps` hops of the given height.
     static JumpTo* create(float d, const Vec2& pos, float height, int jumps);
     void startWithTarget(Node* target) override;
     JumpTo* clone() const override;
@@ -157,6 +164,7 @@ struct BezierConfig {
 
 class BezierBy : public ActionInterval {
 public:
+    /// Follows a cubic Bézier curve given relative to the start.
     static BezierBy* create(float d, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -171,6 +179,7 @@ protected:
 /// Absolute cubic Bézier from the current position.
 class BezierTo : public BezierBy {
 public:
+    /// Follows a cubic Bézier curve through absolute control points.
     static BezierTo* create(float d, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     BezierTo* clone() const override;
@@ -182,6 +191,7 @@ private:
 /// A list of control points for spline actions.
 class PointArray : public Ref {
 public:
+    /// An empty point list.
     static PointArray* create(unsigned capacity = 0);
     void addControlPoint(const Vec2& p) { m_points.push_back(p); }
     Vec2 getControlPointAtIndex(int i) const;
@@ -196,6 +206,7 @@ private:
 /// Moves along a cardinal spline through absolute points.
 class CardinalSplineTo : public ActionInterval {
 public:
+    /// Moves through the points (absolute) with the given tension (0 = Catmull-Rom-like).
     static CardinalSplineTo* create(float d, PointArray* points, float tension);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -215,6 +226,7 @@ protected:
 /// Moves along a cardinal spline through points relative to the start.
 class CardinalSplineBy : public CardinalSplineTo {
 public:
+    /// Moves through the points (relative to the start) with the given tension.
     static CardinalSplineBy* create(float d, PointArray* points, float tension);
     void startWithTarget(Node* target) override;
     CardinalSplineBy* reverse() const override;
@@ -228,6 +240,7 @@ protected:
 /// Catmull-Rom spline (tension 0.5) through absolute points.
 class CatmullRomTo : public CardinalSplineTo {
 public:
+    /// Moves through the points (absolute).
     static CatmullRomTo* create(float d, PointArray* points);
     CatmullRomTo* clone() const override;
 };
@@ -235,6 +248,7 @@ public:
 /// Catmull-Rom spline through points relative to the start.
 class CatmullRomBy : public CardinalSplineBy {
 public:
+    /// Moves through the points (relative to the start).
     static CatmullRomBy* create(float d, PointArray* points);
     CatmullRomBy* clone() const override;
 };
@@ -243,7 +257,9 @@ public:
 
 class ScaleTo : public ActionInterval {
 public:
+    /// Scales to s (or sx, sy) over d seconds.
     static ScaleTo* create(float d, float s);
+    /// Scales to s (or sx, sy) over d seconds.
     static ScaleTo* create(float d, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -255,7 +271,9 @@ protected:
 
 class ScaleBy : public ScaleTo {
 public:
+    /// Multiplies the scale by s (or sx, sy) over d seconds.
     static ScaleBy* create(float d, float s);
+    /// Multiplies the scale by s (or sx, sy) over d seconds.
     static ScaleBy* create(float d, float sx, float sy);
     void startWithTarget(Node* target) override;
     ScaleBy* reverse() const override;
@@ -267,6 +285,7 @@ private:
 
 class RotateTo : public ActionInterval {
 public:
+    /// Turns to the angle (degrees, clockwise) the short way round.
     static RotateTo* create(float d, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -278,6 +297,7 @@ private:
 
 class RotateBy : public ActionInterval {
 public:
+    /// Turns by the angle (degrees, clockwise).
     static RotateBy* create(float d, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -290,6 +310,7 @@ private:
 
 class FadeTo : public ActionInterval {
 public:
+    /// Changes the opacity to `opacity` over d seconds.
     static FadeTo* create(float d, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -302,6 +323,7 @@ protected:
 /// Fades from transparent to opaque (whatever the opacity was).
 class FadeIn : public FadeTo {
 public:
+    /// Fades from 0 to 255 over d seconds.
     static FadeIn* create(float d);
     void startWithTarget(Node* target) override;
     FadeTo* reverse() const override;
@@ -311,6 +333,7 @@ public:
 /// Fades from opaque to transparent (whatever the opacity was).
 class FadeOut : public FadeTo {
 public:
+    /// Fades from 255 to 0 over d seconds.
     static FadeOut* create(float d);
     void startWithTarget(Node* target) override;
     FadeTo* reverse() const override;
@@ -319,6 +342,7 @@ public:
 
 class TintTo : public ActionInterval {
 public:
+    /// Changes the colour over d seconds.
     static TintTo* create(float d, uint8_t r, uint8_t g, uint8_t b);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -330,6 +354,7 @@ private:
 
 class Blink : public ActionInterval {
 public:
+    /// Blinks `blinks` times over d seconds, then restores the visibility.
     static Blink* create(float d, int blinks);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -346,6 +371,7 @@ private:
 /// Moves a ProgressTimer's percentage from its current value to `percent`.
 class ProgressTo : public ActionInterval {
 public:
+    /// Moves a progress timer from its percentage to `percent`.
     static ProgressTo* create(float d, float percent);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -357,6 +383,7 @@ private:
 
 class ProgressFromTo : public ActionInterval {
 public:
+    /// Moves a progress timer from one percentage to another.
     static ProgressFromTo* create(float d, float fromPercent, float toPercent);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -372,6 +399,7 @@ private:
 /// Plays an Animation on a Sprite; ends on the last frame (the original is not restored).
 class Animate : public ActionInterval {
 public:
+    /// Plays the animation on the sprite it runs on (null when the animation is null).
     static Animate* create(Animation* animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -389,6 +417,7 @@ private:
 
 class Show : public ActionInstant {
 public:
+    /// Shows the node.
     static Show* create();
     void update(float t) override;
     ActionInstant* reverse() const override;
@@ -397,6 +426,7 @@ public:
 
 class Hide : public ActionInstant {
 public:
+    /// Hides the node.
     static Hide* create();
     void update(float t) override;
     ActionInstant* reverse() const override;
@@ -405,6 +435,7 @@ public:
 
 class Place : public ActionInstant {
 public:
+    /// Puts the node at pos.
     static Place* create(const Vec2& pos);
     void update(float t) override;
     Place* clone() const override;
@@ -416,6 +447,7 @@ private:
 /// Removes the target from its parent (with clean-up).
 class RemoveSelf : public ActionInstant {
 public:
+    /// Removes the node from its parent with clean-up.
     static RemoveSelf* create();
     void update(float t) override;
     RemoveSelf* clone() const override;
@@ -424,7 +456,9 @@ public:
 /// Calls a member function of a target (not retained) or a function.
 class CallFunc : public ActionInstant {
 public:
+    /// Calls target->selector() (or fn).
     static CallFunc* create(Ref* target, SEL_CallFunc selector);
+    /// Calls target->selector() (or fn).
     static CallFunc* create(std::function<void()> fn);
     void update(float t) override;
     CallFunc* clone() const override;
@@ -438,7 +472,9 @@ protected:
 /// Calls target->selector(node) with the action's node.
 class CallFuncN : public ActionInstant {
 public:
+    /// Calls target->selector(node) (or fn(node)).
     static CallFuncN* create(Ref* target, SEL_CallFuncN selector);
+    /// Calls target->selector(node) (or fn(node)).
     static CallFuncN* create(std::function<void(Node*)> fn);
     void update(float t) override;
     CallFuncN* clone() const override;
@@ -452,6 +488,7 @@ private:
 /// Calls target->selector(node, data).
 class CallFuncND : public ActionInstant {
 public:
+    /// Calls target->selector(node, data).
     static CallFuncND* create(Ref* target, SEL_CallFuncND selector, void* data);
     void update(float t) override;
     CallFuncND* clone() const override;
@@ -501,6 +538,7 @@ KITE_DECLARE_EASE(EaseExponentialOut)
 /// Polynomial ease with a rate: t^rate.
 class EaseIn : public ActionEase {
 public:
+    /// Eases in with t^rate.
     static EaseIn* create(ActionInterval* action, float rate);
     void update(float t) override;
     ActionEase* reverse() const override;
@@ -512,6 +550,7 @@ protected:
 
 class EaseOut : public EaseIn {
 public:
+    /// Eases out with t^(1/rate).
     static EaseOut* create(ActionInterval* action, float rate);
     void update(float t) override;
     ActionEase* reverse() const override;
