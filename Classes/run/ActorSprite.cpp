@@ -1,4 +1,5 @@
 #include "run/ActorSprite.h"
+#include "run/NodeUtil.h"
 
 #include <cmath>
 #include <cstdio>
@@ -336,7 +337,7 @@ void ActorSprite::burstAtFeet() {
 }
 
 void ActorSprite::showBuffIcon(const char* frame, int slot, int tag) {
-    removeChildByTag(tag);
+    runnode::removeTagged(this, tag);
     Sprite* icon = framesprite::spriteOrFallback(frame);
     const float iw = icon->getContentSize().width;
     icon->setPosition(0.25f * m_winSize.width + float(slot) * iw, 0.95f * m_winSize.height);
@@ -357,8 +358,8 @@ void ActorSprite::DevilBlood() {
 }
 
 void ActorSprite::endDevilBlood(float) {
-    removeChildByTag(kTagDevilIcon);
-    m_actorFigure->removeChildByTag(kTagDevilParticles);
+    runnode::removeTagged(this, kTagDevilIcon);
+    runnode::removeTagged(m_actorFigure, kTagDevilParticles);
     if (m_weaponBuff == 1)
         m_weaponBuff = 0;
 }
@@ -380,15 +381,15 @@ void ActorSprite::GoldBless() {
 }
 
 void ActorSprite::endGoldBless(float) {
-    removeChildByTag(kTagGoldIcon);
-    m_actorFigure->removeChildByTag(kTagGoldParticles);
+    runnode::removeTagged(this, kTagGoldIcon);
+    runnode::removeTagged(m_actorFigure, kTagGoldParticles);
     if (m_weaponBuff == 2)
         m_weaponBuff = 0;
 }
 
 void ActorSprite::GemDefine() {
     m_isShielded = true;
-    removeChildByTag(kTagShield);
+    runnode::removeTagged(this, kTagShield);
     Sprite* shield = framesprite::spriteOrFallback("wudizhao.png");
     shield->setAnchorPoint(Vec2(0, 0));
     shield->setPosition(0, 20);
@@ -400,8 +401,8 @@ void ActorSprite::GemDefine() {
 }
 
 void ActorSprite::endGemDefine(float) {
-    removeChildByTag(kTagShield);
-    removeChildByTag(kTagShieldIcon);
+    runnode::removeTagged(this, kTagShield);
+    runnode::removeTagged(this, kTagShieldIcon);
     m_isShielded = false;
 }
 
@@ -431,7 +432,7 @@ void ActorSprite::stopSuperGem(float) {
         p->stopSystem();
         removeChild(p);
     }
-    removeChildByTag(kTagSprintIcon);
+    runnode::removeTagged(this, kTagSprintIcon);
     m_isSprinting = false;
     enemybridge::endCrazy();
     EntityMgr* reg = EntityMgr::instance();

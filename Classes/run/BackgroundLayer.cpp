@@ -1,4 +1,5 @@
 #include "run/BackgroundLayer.h"
+#include "run/NodeUtil.h"
 
 #include <string>
 
@@ -197,8 +198,8 @@ void BackgroundLayer::quitSpecialBackground() {
     if (BackgroundClouds* clouds = EntityMgr::instance()->getBackgroundClouds())
         clouds->quitSpecialBackground();
     unschedule(sel(&BackgroundLayer::scollSpecialBackground));
-    m_specialLayer->removeChildByTag(kTagSpecial1);
-    m_specialLayer->removeChildByTag(kTagSpecial2);
+    runnode::removeTagged(m_specialLayer, kTagSpecial1);
+    runnode::removeTagged(m_specialLayer, kTagSpecial2);
     enemybridge::exitSpecialSpace();
     m_isSpecial = false;
 }

@@ -1,4 +1,5 @@
 #include "run/SKYLayer.h"
+#include "run/NodeUtil.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -376,12 +377,12 @@ void SKYLayer::useItem3(Ref*) {
 }
 
 void SKYLayer::hideItem2Button(Node*) {
-    removeChildByTag(kStartItemTag);
+    runnode::removeTagged(this, kStartItemTag);
 }
 
 void SKYLayer::hideItem3Button(Node*) {
     // TODO: mark the death-sprint offer as made and go on to the relive choices.
-    removeChildByTag(kDeathItemTag);
+    runnode::removeTagged(this, kDeathItemTag);
 }
 
 void SKYLayer::receiveUseItemMsg(Ref*) {

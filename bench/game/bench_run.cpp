@@ -1,0 +1,191 @@
+// The flight run's cost per frame: a busy frame's update and its drawing, and a whole
+// autoplayed run against real time.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/AnimationManager.h"
+#include "core/ConfigMgr.h"
+#include "core/EntityMgr.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/Gold.h"
+#include "enemies/MonsterPumpkin.h"
+#include "kite/SdlRenderer.h"
+#include "kite/kite.h"
+#include "run/ActorSprite.h"
+#include "run/Autoplay.h"
+#include "run/RunSetup.h"
+#include "run/SKYLayer.h"
+
+namespace {
+
+constexpr int kMonsters = 30;
+constexpr int kCoins = 100;
+constexpr int kParticles = 6;
+constexpr int kBullets = 29;
+// Bullets live about 24 frames: the scene is rebuilt before the batch thins out.
+constexpr int kFramesPerScene = 20;
+
+void resetWorld() {
+    kite::Director::reset();
+    ConfigMgr::destroyInstance();
+    EntityMgr::destroyInstance();
+    AnimationManager::destroyInstance();
+    kite::AnimationCache::destroyInstance();
+    kite::SpriteFrameCache::destroyInstance();
+    kite::UserDefault::destroyInstance();
+    kite::NotificationCenter::destroyInstance();
+}
+
+/// A fresh world with its own stored settings and the generated resources.
+class World {
+public:
+    explicit World(kite::Renderer* renderer) {
+        resetWorld();
+        m_dir = std::filesystem::temp_directory_path() /
+                ("sky-bench-run-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        kite::FileUtils::getInstance()->setResourceRoot(SKY_BENCH_RES_DIR);
+        kite::FileUtils::getInstance()->setWritablePath(m_dir.string());
+        kite::UserDefault::setFilePath((m_dir / "settings.txt").string());
+        kite::AudioEngine::setBackendKind("null");
+        kite::Director::getInstance()->setRenderer(renderer);
+        kite::Clock::setEpoch(1000);
+    }
+    ~World() {
+        resetWorld();
+        kite::Director::getInstance()->setRenderer(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+/// A run in full swing: a boss warning, 30 monsters, a full bullet batch, 100 coins in
+/// flight and 6 particle systems.
+void buildBusyRun() {
+    kite::Director* d = kite::Director::getInstance();
+    runsetup::RunChoice c;
+    c.actor = 0;
+    c.level = 30;
+    kite::Scene* scene = runsetup::prepareRun(c);
+    if (d->getRunningScene())
+        d->replaceScene(scene);
+    else
+        d->runWithScene(scene);
+    d->mainLoop(false);
+    d->mainLoop(false);
+    EnemyManager* m = EntityMgr::instance()->getEnemyManager();
+    m->addBossDelay(nullptr);
+    for (int i = 0; i < kMonsters; ++i) {
+        MonsterPumpkin* e = MonsterPumpkin::create();
+        e->setM_HP(1e6f);
+        e->setM_overplusHP(1e6f);
+        m->addEnemyChild(e);
+    }
+    for (int i = 0; i < kCoins; ++i) {
+        Gold* coin = Gold::createBare();
+        coin->beginMove(nullptr);
+        if (coin->getM_sprite())
+            coin->getM_sprite()->setPosition(860.0f + float(i % 10) * 30,
+                                             60.0f + float(i / 10) * 36);
+        m->addChild(coin);
+    }
+    SKYLayer* run = EntityMgr::instance()->getSKYLayer();
+    const char* effects[kParticles] = {
+        "ParticleSystem/fireupbuff.plist", "ParticleSystem/nltxs.plist",
+        "ParticleSystem/jnkyzt.plist",     "ParticleSystem/fireupbuff.plist",
+        "ParticleSystem/nltxs.plist",      "ParticleSystem/jnkyzt.plist"};
+    for (int i = 0; i < kParticles; ++i) {
+        if (kite::ParticleSystem* p = kite::ParticleSystem::create(effects[i])) {
+            p->setPosition(120.0f + float(i) * 110, 240);
+            run->addChild(p, 150);
+        }
+    }
+    // Let the volleys start, then fill the batch to its 29.
+    for (int i = 0; i < 30; ++i)
+        d->mainLoop(false);
+    ActorSprite* craft = EntityMgr::instance()->getActorSprite();
+    while (craft->getM_pBulletArray()->count() < unsigned(kBullets))
+        craft->addBullet();
+}
+
+void busyFrames(benchmark::State& state, bool draw) {
+    kite::Director* d = kite::Director::getInstance();
+    buildBusyRun();
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames > kFramesPerScene) {
+            state.PauseTiming();
+            buildBusyRun();
+            frames = 0;
+            state.ResumeTiming();
+        }
+        if (draw)
+            d->drawScene();
+        else
+            d->mainLoop(false);
+    }
+    ActorSprite* craft = EntityMgr::instance()->getActorSprite();
+    state.counters["bullets"] = craft ? double(craft->getM_pBulletArray()->count()) : 0;
+    state.counters["monsters"] =
+        double(EntityMgr::instance()->getEnemyManager()->getEnemyArray()->count());
+}
+
+void BM_RunFrameUpdate(benchmark::State& state) {
+    std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
+    World world(null.get());
+    busyFrames(state, false);
+}
+BENCHMARK(BM_RunFrameUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_RunFrameDraw(benchmark::State& state) {
+    const bool gl = state.range(0) == 1;
+    const char* wanted = gl ? "opengl" : "software";
+    // The engine's off-screen surface takes opengl when offered; the variable asks for software.
+    if (gl)
+        unsetenv("SDL_RENDER_DRIVER");
+    else
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::unique_ptr<kite::SdlRenderer> renderer = kite::SdlRenderer::createOffscreen(854, 480);
+    unsetenv("SDL_RENDER_DRIVER");
+    if (!renderer || renderer->getDriverName() != wanted) {
+        const std::string got = renderer ? renderer->getDriverName() : "none";
+        state.SkipWithError(
+            (std::string("no ") + wanted + " renderer here (got " + got + ")").c_str());
+        return;
+    }
+    state.SetLabel(renderer->getDriverName());
+    World world(renderer.get());
+    busyFrames(state, true);
+}
+BENCHMARK(BM_RunFrameDraw)->Arg(1)->Arg(0)->ArgName("opengl")->Unit(benchmark::kMillisecond);
+
+void BM_SimulatedRun(benchmark::State& state) {
+    std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
+    double sim = 0, wall = 0;
+    const std::clock_t cpuStart = std::clock();
+    for (auto _ : state) {
+        World world(null.get());
+        const autoplay::Summary s = autoplay::run(600, {});
+        sim += s.simSeconds;
+        wall += s.wallSeconds;
+        benchmark::DoNotOptimize(s.distance);
+    }
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    state.counters["sim_seconds"] = sim;
+    // Simulated seconds per second of wall time, and per second of this process's CPU time
+    // (the fair figure on a shared machine).
+    state.counters["x_real_time"] = wall > 0 ? sim / wall : 0;
+    state.counters["x_cpu_time"] = cpu > 0 ? sim / cpu : 0;
+}
+BENCHMARK(BM_SimulatedRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
