@@ -318,6 +318,17 @@ TEST_F(RenderPixelTest, AliasedTexturesSampleNearestAndOthersBlend) {
     EXPECT_GT(blended.g, 20);
 }
 
+TEST_F(RenderPixelTest, DesignAreaStretchesOntoTheWholeOutput) {
+    // Exact fit: half the design size on the same output draws everything twice as large.
+    Director::getInstance()->setDesignResolutionSize(427, 240);
+    frameAt("red.png", 213.5f, 120, 1);  // 16 x 16 points at the design centre
+    drawFrame(m_scene);
+    EXPECT_TRUE(near(pixel(427, 240), kRed));
+    EXPECT_TRUE(near(pixel(427 + 14, 240 + 14), kRed));
+    EXPECT_TRUE(near(pixel(427 + 18, 240), kGrey));
+    Director::getInstance()->setDesignResolutionSize(854, 480);
+}
+
 TEST(RenderNull, NullRendererTakesAWholeTreeAndReadsNothing) {
     Director::reset();
     std::unique_ptr<Renderer> null = createNullRenderer();

@@ -36,7 +36,7 @@ public:
     void setEraseMode(bool on) override;
     bool readTargetPixels(Texture2D* target, std::vector<uint8_t>& rgba) override;
 
-    /// The design size mapped onto the whole output (default 854 x 480).
+    /// Fixes the design size mapped onto the whole output (by default the director's).
     void setDesignSize(const Size& size);
     /// Saves the last frame as a PNG file; false (logged) on failure.
     bool saveScreenshot(const std::string& pngPath);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "kite/Director.h"
 #include "kite/Log.h"
 #include "kite/Texture2D.h"
 #include "render/backend/TextureHandle.h"
@@ -112,6 +113,7 @@ struct SdlRenderer::Impl {
     bool offscreen = false;
     int outW = 0, outH = 0;
     Size design{854, 480};
+    bool designFixed = false;  // set by setDesignSize; otherwise the director's is used
     SDL_Texture* frame = nullptr;
     int frameW = 0, frameH = 0;
     std::vector<TargetState> targets;
@@ -464,6 +466,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 void SdlRenderer::beginFrame(const Color4B& c) {
     Impl& d = *m_impl;
+    if (!d.designFixed)
+        d.design = Director::getInstance()->getWinSize();
     if (!d.offscreen)
         d.updateOutputSize();
     d.vertices.clear();
@@ -613,8 +617,10 @@ void SdlRenderer::setEraseMode(bool on) {
 }
 
 void SdlRenderer::setDesignSize(const Size& size) {
-    if (size.width > 0 && size.height > 0)
+    if (size.width > 0 && size.height > 0) {
         m_impl->design = size;
+        m_impl->designFixed = true;
+    }
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {

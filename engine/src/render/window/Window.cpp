@@ -32,7 +32,6 @@ std::unique_ptr<Window> Window::create(const Options& options) {
     if (!w->m_renderer)
         return nullptr;
     Director* director = Director::getInstance();
-    w->m_renderer->setDesignSize(director->getWinSize());
     director->setRenderer(w->m_renderer.get());
     if (options.fullscreen)
         w->setFullscreen(true);
