@@ -23,9 +23,9 @@ const char* endpointOf(void* userData) {
     return userData ? static_cast<const char*>(userData) : "";
 }
 
-/// Parses a reply body; a body that is not JSON (or nests beyond the reader's limit) gives
-/// false and whatever the reader left.
-bool parseReply(const std::string& body, Json::Value& value) {
+}  // namespace
+
+bool HttpProxy::parseReply(const std::string& body, Json::Value& value) {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = true;
     builder["allowComments"] = true;
@@ -39,8 +39,6 @@ bool parseReply(const std::string& body, Json::Value& value) {
         return false;
     }
 }
-
-}  // namespace
 
 HttpProxy::HttpProxy() {
     // The host sets the address before launch; the proxy is made at launch.

@@ -59,6 +59,9 @@ public:
 
     /// True when the URL's scheme is http or https and its path ends in "/v1/user/".
     static bool isUsableBaseUrl(const std::string& url);
+    /// Parses a reply body; false (and whatever the reader left) for a body that is not JSON
+    /// or nests too deep. Never throws.
+    static bool parseReply(const std::string& body, Json::Value& value);
 
 private:
     void workerLoop();

@@ -381,6 +381,15 @@ constexpr int kFirstItemType = 4;
 constexpr int kRechargeTiers = 6;
 constexpr int kWeeklyItems = 3;
 
+/// A reply is an object with an integer "ret". Anything else, like a failed transfer, reads as
+/// not ok with nothing in it, so a broken reply can never pass for a success code.
+bool checkReply(bool ok, Json::Value& reply) {
+    if (ok && reply.isObject() && JsonField::member(reply, "ret").isInt())
+        return true;
+    reply = Json::Value();
+    return false;
+}
+
 const Json::Value& userInfoOf(const Json::Value& reply) {
     return JsonField::member(reply, "userInfo");
 }
@@ -422,6 +431,7 @@ void setChoice(int& field, int slot, int first) {
 }  // namespace
 
 void Login::onRequestLogin(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     LoginInfo info;
     if (!ok) {
         info.m_ok = false;
@@ -462,6 +472,7 @@ void Login::onRequestLogin(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestConfig_info(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     ConfigInfo info;
     info.m_ok = ok;
     info.m_ret = ok ? JsonField::getInt(reply, "ret") : 0;
@@ -506,6 +517,7 @@ void Login::onRequestConfig_info(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestLoginReward(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     LoginInfo info;
     info.m_ok = ok;
     if (ok) {
@@ -530,6 +542,7 @@ void Login::onRequestLoginReward(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     if (!ok)
         return;
     EntityMgr* registry = EntityMgr::instance();
@@ -562,6 +575,7 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestUseItem(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     UseItem data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
@@ -572,6 +586,7 @@ void Login::onRequestUseItem(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestrechargeQuery(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     Recharge_queryInfo data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
@@ -580,6 +595,7 @@ void Login::onRequestrechargeQuery(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestStartGame(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     int ret = 0, tili = 0, remain = 0;
     if (ok) {
         ret = JsonField::getInt(reply, "ret");
@@ -592,6 +608,7 @@ void Login::onRequestStartGame(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestgetTili(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     int ret = 0, tili = 0, remain = kTiliRemainUnknown;
     if (ok) {
         ret = JsonField::getInt(reply, "ret");
@@ -603,6 +620,7 @@ void Login::onRequestgetTili(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestGameOver(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     const int ret = JsonField::getInt(reply, "ret");
     const int taskFinishID = JsonField::getInt(reply, "taskFinishID");
     const int gold = ok ? JsonField::getInt(userInfoOf(reply), "ugold") : 0;
@@ -610,7 +628,8 @@ void Login::onRequestGameOver(bool ok, Json::Value& reply, void*) {
         run->receiveServiceMsg(ok, ok ? ret : 0, gold, ok ? taskFinishID : 0);
 }
 
-void Login::onActorLevel(bool, Json::Value& reply, void*) {
+void Login::onActorLevel(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     ActorLevelData data;
     data.m_ret = JsonField::getInt(reply, "ret");
     data.m_ugold = JsonField::getInt(userInfoOf(reply), "ugold");
@@ -619,6 +638,7 @@ void Login::onActorLevel(bool, Json::Value& reply, void*) {
 }
 
 void Login::onRequestDuihuafei(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     DuihuafeiData data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
@@ -626,6 +646,7 @@ void Login::onRequestDuihuafei(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestSetName(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     DuihuafeiData data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
@@ -648,6 +669,7 @@ void Login::onRequestSetName(bool ok, Json::Value& reply, void*) {
 void Login::onRequestcurItem(bool, Json::Value&, void*) {}
 
 void Login::onRequestTask(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     const Json::Value& user = userInfoOf(reply);
     TaskInfo data;
     data.m_ok = ok;
@@ -661,11 +683,13 @@ void Login::onRequestTask(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestBaoHufeidian(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     const int charge = ok ? JsonField::getInt(reply, "get_charge") : 0;
     EntityMgr::instance()->setBossHuaFeidian(std::max(charge, 0));
 }
 
 void Login::onRequestBaoHufeidian2(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     if (!ok || JsonField::getInt(reply, "ret") != kRetBossOverOk)
         return;
     EntityMgr* registry = EntityMgr::instance();
@@ -674,6 +698,7 @@ void Login::onRequestBaoHufeidian2(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestAthletics(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     if (!ok)
         return;
     const int ret = JsonField::getInt(reply, "ret");
@@ -730,6 +755,7 @@ void Login::onRequestAthletics(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestbeginjjc(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     jjcStartGameInfo data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
@@ -749,6 +775,7 @@ void Login::onRequestbeginjjc(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestChallenge(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     SettlementData data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
@@ -785,6 +812,7 @@ void Login::onRequestChallenge(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestGetScore(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     GetScoreInfo data;
     data.m_ok = ok;
     if (ok) {
@@ -806,6 +834,7 @@ void Login::onRequestGetScore(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestchouJiang(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     ChoujiangData data;
     if (ok) {
         data.m_ret = JsonField::getInt(reply, "ret");
@@ -818,6 +847,7 @@ void Login::onRequestchouJiang(bool ok, Json::Value& reply, void*) {
 }
 
 void Login::onRequestduihuan(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     if (!ok)
         return;
     ChoujiangData data;
@@ -826,7 +856,8 @@ void Login::onRequestduihuan(bool ok, Json::Value& reply, void*) {
     post("MSG_DUIHUANDONE", &data);
 }
 
-void Login::onRequestnotice(bool, Json::Value& reply, void*) {
+void Login::onRequestnotice(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     const Json::Value& notices = JsonField::member(reply, "notice");
     const Json::ArrayIndex count = JsonField::size(notices);
     for (Json::ArrayIndex i = 0; i < count; ++i) {
@@ -848,7 +879,8 @@ void Login::onRequestnotice(bool, Json::Value& reply, void*) {
     post("MSG_GETNOTICEDONE");
 }
 
-void Login::onMailRequest(bool, Json::Value& reply, void*) {
+void Login::onMailRequest(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     static constexpr std::array<const char*, 8> kRewardKeys{"ugold", "ucharge", "prop16", "diamond",
                                                             "score", "prop12",  "prop13", "prop14"};
     const Json::Value& mails = JsonField::member(reply, "systemInfo");
@@ -875,6 +907,7 @@ void Login::onMailRequest(bool, Json::Value& reply, void*) {
 }
 
 void Login::onMailRewardRequest(bool ok, Json::Value& reply, void*) {
+    ok = checkReply(ok, reply);
     ConfigInfo data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
