@@ -54,7 +54,11 @@ void FrontDoorPlayer::step() {
     }
     if (m_runScene)
         closeRun();
-    if (++m_frame % kThinkFrames == 0)
+    if (scene != m_screen) {
+        m_screen = scene;
+        m_screenFrames = 0;
+    }
+    if (++m_screenFrames >= kLookFrames && ++m_frame % kThinkFrames == 0)
         lookAtScreen(scene);
 }
 

@@ -14,6 +14,8 @@ class FrontDoorPlayer {
 public:
     /// Frames between two looks at the screen (about a third of a second).
     static constexpr unsigned kThinkFrames = 20;
+    /// Frames a new screen is looked at before the first tap on it (a second and a half).
+    static constexpr unsigned kLookFrames = 90;
     /// Simulated seconds a dead craft's run may stay on screen before the session gives up.
     static constexpr double kStuckAfterDeathSeconds = 20;
 
@@ -37,6 +39,8 @@ private:
     void closeRun();
 
     unsigned m_frame = 0;
+    kite::Scene* m_screen = nullptr;  // identity only
+    unsigned m_screenFrames = 0;
     int m_runs = 0;
     int m_taps = 0;
     int m_deaths = 0;

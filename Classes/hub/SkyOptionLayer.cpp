@@ -129,6 +129,12 @@ bool online() {
     return EntityMgr::instance()->getIsOnline();
 }
 
+/// Removes the child with the tag, if there is one.
+void removeTagged(Node* parent, int tag) {
+    if (Node* child = parent->getChildByTag(tag))
+        child->removeFromParentAndCleanup(true);
+}
+
 void setNumber(LabelAtlas* label, int value) {
     if (label)
         label->setString(std::to_string(value));
@@ -441,7 +447,7 @@ void SkyOptionLayer::addQuestion(const char* key, SEL_CallFuncN sure, int tag) {
 }
 
 void SkyOptionLayer::showTips(const char* key) {
-    removeChildByTag(kWaitTag, true);
+    removeTagged(this, kWaitTag);
     if (PromptLayer* m = PromptLayer::createPromptLayerWith(PROMPT_MESSAGE, key))
         addChild(m, 999);
 }
@@ -463,12 +469,12 @@ void SkyOptionLayer::sureGoOnline(Node*) {
 }
 
 void SkyOptionLayer::sureAddCoins(Node*) {
-    removeChildByTag(kUpgradeTag, true);
+    removeTagged(this, kUpgradeTag);
     addCoins(nullptr);
 }
 
 void SkyOptionLayer::sureAddGem(Node*) {
-    removeChildByTag(kUpgradeTag, true);
+    removeTagged(this, kUpgradeTag);
     addGem(nullptr);
 }
 
@@ -503,7 +509,7 @@ void SkyOptionLayer::playBtnClickEffect(Ref*) {
 
 void SkyOptionLayer::openBuyLayer(int kind, bool replaceOpen) {
     if (replaceOpen)
-        removeChildByTag(kStoreTag, true);
+        removeTagged(this, kStoreTag);
     (void)kind;
     // TODO: add BuyLayer::BuyLayerWith(kind) at z-order 200 with tag kStoreTag, then disable
     // the selection items, the bottom menu and the start button until it closes.
@@ -778,7 +784,7 @@ void SkyOptionLayer::playStartAnimation() {
 void SkyOptionLayer::startGame() {
     if (IntStack* stack = EntityMgr::instance()->getIntStack())
         stack->pop();
-    removeChildByTag(kWaitTag, true);
+    removeTagged(this, kWaitTag);
     if (Scene* next = LoadingResources::scene(LoadingResources::kToRun))
         Director::getInstance()->replaceScene(next);
 }
