@@ -93,6 +93,30 @@ TEST_F(Hub, OfflineTheServerButtonsAskToGoOnline) {
     }
 }
 
+TEST_F(Hub, OnlineTheArenaRowTakesTheBackKeyAndTheSearchViewIgnoresIt) {
+    EntityMgr::instance()->setIsOnline(true);
+    EntityMgr::instance()->m_modifyUserProfileCount = 1;
+    SkyOptionLayer* hub = runHub();
+    press(hub->getArenaMenu());
+    EXPECT_EQ(stackTop(), STAGE_ARENA);
+    EXPECT_FLOAT_EQ(hub->getSelectMenu()->getScaleX(), 0.37f);
+    EXPECT_FALSE(hub->getBottomMenu()->isVisible());
+    EXPECT_FALSE(hub->getWujingMenu()->isVisible());
+    EntityMgr::instance()->getIntStack()->push(STAGE_ARENA_SEARCH);
+    kite::Director::getInstance()->handleBackKey();
+    EXPECT_EQ(stackTop(), STAGE_ARENA_SEARCH);
+    EXPECT_EQ(prompts(hub), 0);
+    EntityMgr::instance()->getIntStack()->pop();
+    EntityMgr::instance()->LoginHwnd().setG_Ischallenging(true);
+    kite::Director::getInstance()->handleBackKey();
+    EXPECT_FALSE(EntityMgr::instance()->LoginHwnd().getG_Ischallenging());
+    EXPECT_EQ(stackTop(), STAGE_HUB);
+    EXPECT_EQ(stackSize(), 1);
+    EXPECT_FLOAT_EQ(hub->getSelectMenu()->getScaleX(), 1.0f);
+    EXPECT_TRUE(hub->getBottomMenu()->isVisible());
+    EXPECT_TRUE(hub->getWujingMenu()->isVisible());
+}
+
 struct StaminaCase {
     int stamina;
     int lit;
