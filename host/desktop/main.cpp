@@ -150,9 +150,8 @@ int runHeadless(const skyhost::Options& o) {
     if (o.autoplay) {
         // As fast as the machine goes: the summary's last line is what callers read. Without
         // --scene run the player starts at the first scene, like a person.
-        const autoplay::Summary summary = o.scene == "run"
-                                              ? autoplay::run(o.seconds, runChoice(o))
-                                              : FrontDoorPlayer::play(o.seconds);
+        const autoplay::Summary summary = o.scene == "run" ? autoplay::run(o.seconds, runChoice(o))
+                                                           : FrontDoorPlayer::play(o.seconds);
         if (offscreen)
             offscreen->saveScreenshot(o.screenshot);
         app::shutdown();
