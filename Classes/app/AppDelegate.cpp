@@ -15,6 +15,7 @@
 #include "kite/Log.h"
 #include "kite/Scene.h"
 #include "net/HttpProxy.h"
+#include "run/SKYLayer.h"
 #include "server/LoadingProcedure.h"
 
 namespace {
@@ -61,7 +62,9 @@ void AppDelegate::applicationDidEnterBackground() {
     kite::Director* director = kite::Director::getInstance();
     kite::Scene* running = director->getRunningScene();
     if (running && running->getTag() == kRunSceneTag) {
-        // TODO: call SKYLayer::gamePause on the child tagged kRunLayerTag so the pause menu waits.
+        // A run on screen: its pause menu is up when the player comes back.
+        if (auto* run = dynamic_cast<SKYLayer*>(running->getChildByTag(kRunLayerTag)))
+            run->gamePause(nullptr);
     }
     director->pause();
     kite::AudioEngine::getInstance()->pauseBackgroundMusic();

@@ -1,6 +1,8 @@
 // Launch, background, foreground, surface re-creation and shutdown of the application frame.
 #include "app/AppDelegate.h"
 #include "app/AppEntry.h"
+#include "run/RunSetup.h"
+#include "run/SKYLayer.h"
 #include "test_app_fixture.h"
 
 namespace {
@@ -77,6 +79,31 @@ TEST_F(Lifecycle, BackgroundOutsideARunPausesOnlyTheDirectorAndTheSounds) {
     EXPECT_EQ(audioKinds(), (std::vector<Kind>{Kind::ResumeMusic, Kind::ResumeAllEffects}));
     d->stepFrames(3);
     EXPECT_EQ(d->getRunningScene(), before);
+}
+
+TEST_F(Lifecycle, BackgroundDuringARunPausesItAndTheRunStaysPausedOnReturn) {
+    app::surfaceCreated(854, 480);
+    kite::Director* d = kite::Director::getInstance();
+    d->mainLoop();
+    runsetup::RunChoice choice;
+    choice.actor = 0;
+    choice.level = 1;
+    kite::Scene* run = runsetup::prepareRun(choice);
+    ASSERT_NE(run, nullptr);
+    d->replaceScene(run);
+    d->stepFrames(3);
+    ASSERT_EQ(d->getRunningScene(), run);
+    ASSERT_NE(dynamic_cast<SKYLayer*>(run->getChildByTag(AppDelegate::kRunLayerTag)), nullptr);
+    kite::AudioEngine::getInstance()->clearRecording();
+    kite::Application::getInstance()->applicationDidEnterBackground();
+    EXPECT_TRUE(d->isPaused());
+    const std::vector<Kind> kinds = audioKinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), Kind::PauseMusic), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), Kind::PauseAllEffects), 1);
+    kite::Application::getInstance()->applicationWillEnterForeground();
+    EXPECT_FALSE(d->isPaused());
+    d->stepFrames(3);
+    EXPECT_NE(d->getRunningScene(), nullptr);
 }
 
 TEST_F(Lifecycle, SurfaceRecreationReloadsWithoutASecondApplication) {
