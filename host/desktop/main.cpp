@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Flags.h"
+#include "LocalServer.h"
 #include "app/AppEntry.h"
 #include "enemies/EnemyManager.h"
 #include "host/DesktopBridge.h"
@@ -32,6 +33,9 @@
 
 #ifndef SKY_DEFAULT_RES_DIR
 #define SKY_DEFAULT_RES_DIR "res"
+#endif
+#ifndef SKY_SERVER_BINARY
+#define SKY_SERVER_BINARY ""
 #endif
 
 namespace {
@@ -223,6 +227,11 @@ int main(int argc, char** argv) {
         kite::Clock::setEpoch(*o.seed);
     kite::AudioEngine::setBackendKind(o.headless ? "null" : "sdl");
     ServerAddress::set(o.serverUrl);
+    // Online play with no setup: at the default address with nothing there, the built server
+    // is started; it stops when this object goes at the end of main.
+    skyhost::LocalServer localServer;
+    localServer.startIfNeeded(o.serverUrl, kite::FileUtils::getInstance()->getWritablePath(),
+                              SKY_SERVER_BINARY);
 
     DesktopBridge::Options bo;
     bo.serverUrl = o.serverUrl;
