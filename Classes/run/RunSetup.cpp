@@ -2,10 +2,10 @@
 
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
-#include "core/StoredKeys.h"
 #include "kite/kite.h"
 #include "run/RunTables.h"
 #include "run/SKYLayer.h"
+#include "server/LoadingProcedure.h"
 
 namespace runsetup {
 
@@ -30,30 +30,8 @@ std::string validate(const RunChoice& c) {
 }
 
 void offlineStart() {
-    kite::UserDefault* store = kite::UserDefault::getInstance();
-    EntityMgr* reg = EntityMgr::instance();
-    CGameParameter& save = reg->m_gameParameter;
-    reg->setIsOnline(false);
-    if (store->getBoolForKey(storedkeys::kIsFirstLogin, true)) {
-        store->setBoolForKey(storedkeys::kIsFirstLogin, false);
-        store->flush();
-        save.m_currentActor = 0;
-        save.m_currentPet = 10;
-        save.m_currentAirship = 20;
-        save.m_coinsNumber = 0;
-        save.m_gemNumber = 0;
-        save.m_huaFeiDian = 0;
-        save.m_maxScore = 0;
-        save.m_maxDistance = 0;
-        save.m_powerNumber = 5;
-        for (int i = 0; i < CGameParameter::kItemCount; ++i)
-            save.m_itemInfo[i] = save.GetItemInfo(i);
-        reg->setisFirstLogin(1);
-        reg->setUserInfo(UserInfo());
-    } else {
-        save.m_huaFeiDian = 0;
-        save.GetGameData();
-    }
+    // The start-up screen's offline branch, without the hub.
+    LoadingProcedure::prepareOfflinePlay();
 }
 
 void applyChoice(const RunChoice& c) {
