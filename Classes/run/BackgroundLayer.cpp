@@ -154,6 +154,7 @@ void BackgroundLayer::scollBackground(float) {
 void BackgroundLayer::enterSpecialBackground() {
     if (m_isSpecial)
         return;
+    KITE_LOG("run: special space at distance %d", m_distance);
     if (BackgroundClouds* clouds = EntityMgr::instance()->getBackgroundClouds())
         clouds->enterSpecialBackground();
     runsound::playMusic("mhmusic.mp3");

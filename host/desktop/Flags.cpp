@@ -143,6 +143,9 @@ bool apply(Options& o, const FlagSpec& f, const std::string& value, bool fromEnv
             }
             o.boss = int(n);
             break;
+        case FlagId::AudioList:
+            o.audioList = value;
+            break;
         case FlagId::Help:
             o.help = true;
             break;

@@ -26,6 +26,7 @@ enum class FlagId {
     Lucky,
     Autoplay,
     Seconds,
+    AudioList,
     Boss,
     Help,
 };
@@ -38,7 +39,7 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 19> kFlags{{
+inline constexpr std::array<FlagSpec, 20> kFlags{{
     {FlagId::Res, "--res", "SKY_RES", "DIR", "resource folder (default: the build's res/)"},
     {FlagId::Writable, "--writable", "SKY_WRITABLE", "DIR",
      "settings, device id and logs (default: $XDG_DATA_HOME/sky or ~/.local/share/sky)"},
@@ -66,6 +67,8 @@ inline constexpr std::array<FlagSpec, 19> kFlags{{
      "a bot plays a run (implies --scene run); prints a summary line at the end"},
     {FlagId::Seconds, "--seconds", "SKY_SECONDS", "S",
      "with --autoplay: stop after S simulated seconds (default 60)"},
+    {FlagId::AudioList, "--audio-list", "SKY_AUDIO_LIST", "FILE",
+     "headless: record every sound the game asks for and write the list to FILE at the end"},
     {FlagId::Boss, "--boss", "SKY_BOSS", "K",
      "with --scene run: the boss warning 1 s in, and every boss is K (0 ship, 1 shark, "
      "2 machine, 3 crocodile ship, 4 monkey)"},
@@ -93,6 +96,7 @@ struct Options {
     std::optional<int> lucky;
     bool autoplay = false;
     double seconds = 60;
+    std::string audioList;
     std::optional<int> boss;
     bool help = false;
 };

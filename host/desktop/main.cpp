@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Flags.h"
 #include "LocalServer.h"
@@ -84,6 +86,59 @@ runsetup::RunChoice runChoice(const skyhost::Options& o) {
     return c;
 }
 
+const char* audioKindName(kite::AudioEvent::Kind k) {
+    using K = kite::AudioEvent::Kind;
+    switch (k) {
+        case K::PlayMusic:
+            return "music";
+        case K::StopMusic:
+            return "stop-music";
+        case K::PauseMusic:
+            return "pause-music";
+        case K::ResumeMusic:
+            return "resume-music";
+        case K::PlayEffect:
+            return "effect";
+        case K::StopEffect:
+            return "stop-effect";
+        case K::PauseAllEffects:
+            return "pause-effects";
+        case K::ResumeAllEffects:
+            return "resume-effects";
+        case K::StopAllEffects:
+            return "stop-effects";
+        case K::MusicVolume:
+            return "music-volume";
+        case K::EffectsVolume:
+            return "effects-volume";
+        case K::End:
+            return "end";
+    }
+    return "?";
+}
+
+/// Writes the recorded sounds in order, a run of the same sound as one line with its count.
+void writeAudioList(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "sky: cannot write the audio list %s\n", path.c_str());
+        return;
+    }
+    const std::vector<kite::AudioEvent>& events = kite::AudioEngine::getInstance()->getRecording();
+    for (size_t i = 0; i < events.size();) {
+        size_t j = i + 1;
+        while (j < events.size() && events[j].kind == events[i].kind &&
+               events[j].file == events[i].file)
+            ++j;
+        std::fprintf(f, "%s %s", audioKindName(events[i].kind), events[i].file.c_str());
+        if (j - i > 1)
+            std::fprintf(f, " x%zu", j - i);
+        std::fputc('\n', f);
+        i = j;
+    }
+    std::fclose(f);
+}
+
 /// Opens the scene asked for on the command line, over the title the launch showed: a run
 /// goes through the loading screen, as from the hub.
 void openRequestedScene(const skyhost::Options& o) {
@@ -158,6 +213,8 @@ int runHeadless(const skyhost::Options& o) {
                                                            : FrontDoorPlayer::play(o.seconds);
         if (offscreen)
             offscreen->saveScreenshot(o.screenshot);
+        if (!o.audioList.empty())
+            writeAudioList(o.audioList);
         app::shutdown();
         director->setRenderer(nullptr);
         std::fflush(stderr);
@@ -178,6 +235,8 @@ int runHeadless(const skyhost::Options& o) {
     }
     if (offscreen)
         offscreen->saveScreenshot(o.screenshot);
+    if (!o.audioList.empty())
+        writeAudioList(o.audioList);
     app::shutdown();
     director->setRenderer(nullptr);
     return 0;
@@ -225,7 +284,8 @@ int main(int argc, char** argv) {
     kite::FileUtils::getInstance()->setWritablePath(o.writableDir);
     if (o.seed)
         kite::Clock::setEpoch(*o.seed);
-    kite::AudioEngine::setBackendKind(o.headless ? "null" : "sdl");
+    kite::AudioEngine::setBackendKind(o.headless ? (o.audioList.empty() ? "null" : "record")
+                                                 : "sdl");
     ServerAddress::set(o.serverUrl);
     // Online play with no setup: at the default address with nothing there, the built server
     // is started; it stops when this object goes at the end of main.
