@@ -8,6 +8,7 @@
 #include "core/FrameSprite.h"
 #include "core/StoredKeys.h"
 #include "host/HostBridge.h"
+#include "hub/LoadingLayer.h"
 #include "hub/PromptLayer.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
@@ -33,6 +34,8 @@ const std::array<Observation, 3> kObservations{{
 }};
 
 constexpr int kQuestionZ = 999;
+constexpr int kWaitZ = 99;
+constexpr int kConfigOk = 51;
 constexpr int kTipsZ = 999;
 
 MenuItemSprite* modeButton(const char* frame, Ref* target, SEL_MenuHandler handler) {
@@ -194,21 +197,72 @@ void LoadingProcedure::onlineBtnCallback(Ref*) {
         showTips();
         return;
     }
-    // TODO(online): set the online flag, send Login::sendLoginRequest with the registry's
-    // device id and add a LoadingLayer with an empty text at z-order 99 with tag kWaitTag.
+    reg->setIsOnline(true);
+    reg->LoginHwnd().sendLoginRequest(reg->getMacAddress());
+    if (LoadingLayer* wait = LoadingLayer::createWith(""))
+        addChild(wait, kWaitZ, kWaitTag);
 }
 
 void LoadingProcedure::onLoginDone(Ref* object) {
-    (void)object;
-    // TODO(online): the login reply: the retry questions ("netConectErrorLogin" armed with
-    // setprotype(987), "netConectError"), or the consecutive days, the notice and mail
-    // requests, the configuration request and m_loginState = kConfigRetry.
+    const auto* info = static_cast<const LoginInfo*>(object);
+    EntityMgr* reg = EntityMgr::instance();
+    if (!info || !info->m_ok) {
+        reg->setIsOnline(false);
+        // The Back key on this question closes the game.
+        if (PromptLayer* q = retryQuestion("netConectErrorLogin"))
+            q->setprotype(PromptLayer::kProtypeExitOnBack);
+        return;
+    }
+    if (info->m_ret != 0) {
+        reg->setIsOnline(false);
+        retryQuestion("netConectError");
+        return;
+    }
+    m_loginDays = info->m_consecutiveDays;
+    const UserInfo user = reg->getUserInfo();
+    Login& login = reg->LoginHwnd();
+    // Queued in this order, the notices arrive before the configuration.
+    if (user.m_isNotice == 1)
+        login.sendnoticeRequest(user.m_utoken);
+    else
+        m_noticeDone = true;
+    if (user.m_isSystemInfo == 1)
+        login.sendMailRequest(user.m_utoken);
+    login.sendConfig_infoRequest(user.m_utoken);
+    m_loginState = kConfigRetry;
+}
+
+PromptLayer* LoadingProcedure::retryQuestion(const char* key) {
+    PromptLayer* q = PromptLayer::createPromptLayerWith(
+        PROMPT_CONFIRM_CANCEL, key, this, sel(&LoadingProcedure::popuplayerSureBtnCallback),
+        sel(&LoadingProcedure::popuplayerCancelBtnCallback));
+    if (q)
+        addChild(q, kQuestionZ);
+    return q;
 }
 
 void LoadingProcedure::getConfigInfoDone(Ref* object) {
-    (void)object;
-    // TODO(online): the configuration reply: a new hub scene with the daily reward and the
-    // notice board when due, or the "netConectError" retry question.
+    const auto* info = static_cast<const ConfigInfo*>(object);
+    if (!info || !info->m_ok || info->m_ret != kConfigOk) {
+        EntityMgr::instance()->setIsOnline(false);
+        retryQuestion("netConectError");
+        return;
+    }
+    m_configDone = true;
+    SkyOptionLayer* hub = SkyOptionLayer::create();
+    if (hub) {
+        Scene* scene = Scene::create();
+        scene->addChild(hub);
+        if (m_loginDays >= 1 && m_loginDays <= 7) {
+            // TODO: add EveryDayLoginReward::createWith(m_loginDays) to the hub at z-order 99.
+        }
+        if (!EntityMgr::instance()->LoginHwnd().m_noticeList.empty()) {
+            // TODO: add the notice board GongGao to the hub at z-order 999.
+        }
+        Director::getInstance()->replaceScene(scene);
+    }
+    if (m_resourcesLoaded && m_noticeDone)
+        touchStartGame();
 }
 
 void LoadingProcedure::getNoticeDone(Ref*) {
@@ -218,8 +272,13 @@ void LoadingProcedure::getNoticeDone(Ref*) {
 }
 
 void LoadingProcedure::popuplayerSureBtnCallback(Node*) {
-    // TODO(online): resend Login::sendLoginRequest (m_loginState kLoginRetry) or
-    // Login::sendConfig_infoRequest (kConfigRetry).
+    EntityMgr* reg = EntityMgr::instance();
+    // The failure cleared the online flag; a retry that succeeds must open an online hub.
+    reg->setIsOnline(true);
+    if (m_loginState == kLoginRetry)
+        reg->LoginHwnd().sendLoginRequest(reg->getMacAddress());
+    else if (m_loginState == kConfigRetry)
+        reg->LoginHwnd().sendConfig_infoRequest(reg->getUserInfo().m_utoken);
 }
 
 void LoadingProcedure::popuplayerCancelBtnCallback(Node*) {

@@ -14,6 +14,7 @@ class MenuItemSprite;
 class ProgressTimer;
 class Sprite;
 }  // namespace kite
+class PromptLayer;
 
 class LoadingProcedure : public kite::Layer {
 public:
@@ -63,6 +64,9 @@ public:
     kite::Sprite* getCaption() const { return m_caption; }
 
 private:
+    /// A connection-error question whose OK repeats the failed step.
+    PromptLayer* retryQuestion(const char* key);
+
     int m_loginDays = 0;
     int m_loginState = 0;
     kite::ProgressTimer* m_progressBar = nullptr;

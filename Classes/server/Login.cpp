@@ -9,9 +9,11 @@
 #include "ans/AnsString.h"
 #include "core/EntityMgr.h"
 #include "host/HostBridge.h"
+#include "hub/SkyOptionLayer.h"
 #include "kite/NotificationCenter.h"
 #include "net/HttpProxy.h"
 #include "net/JsonField.h"
+#include "run/FreshmanGuide.h"
 #include "run/SKYLayer.h"
 
 namespace {
@@ -558,18 +560,22 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
     if (itemId < kFirstPackItem) {
         post("MSG_BUYITEMDONE", &data);
     } else if (data.m_ret == kRetBuyOk) {
-        // TODO: SkyOptionLayer::showTips("buySucceed") on the registry's hub.
+        if (SkyOptionLayer* hub = registry->getG_skyOptionLayer())
+            hub->showTips("buySucceed");
         CGameParameter& save = registry->m_gameParameter;
         save.m_gemNumber = data.m_diamond;
         save.m_coinsNumber = data.m_ugold;
         save.m_powerNumber = tili;
         post("MSG_UI_ANS_REFRSHMENY");
         post("MSG_UI_ANS_REFRSHPOWER");
-    } else {
-        // TODO: SkyOptionLayer::showTips("buyFail") on the registry's hub.
+    } else if (SkyOptionLayer* hub = registry->getG_skyOptionLayer()) {
+        hub->showTips("buyFail");
     }
     if (registry->getisFirstLogin() == kGuideAfterPurchase) {
-        // TODO: add FreshmanGuide::createWith((688, 52), 1, 50) to the registry's hub at 9999.
+        if (SkyOptionLayer* hub = registry->getG_skyOptionLayer()) {
+            if (FreshmanGuide* guide = FreshmanGuide::createWith(kite::Vec2(688, 52), 1, 50.0f))
+                hub->addChild(guide, 9999);
+        }
         registry->setisFirstLogin(kGuideDone);
     }
 }
@@ -603,8 +609,8 @@ void Login::onRequestStartGame(bool ok, Json::Value& reply, void*) {
         remain = JsonField::getInt(reply, "remain");
         EntityMgr::instance()->m_fightID = JsonField::getInt(userInfoOf(reply), "fightID");
     }
-    (void)ret, (void)tili, (void)remain;
-    // TODO: SkyOptionLayer::receiveServiceStartGameMsg(ok, ret, tili, remain) on the hub.
+    if (SkyOptionLayer* hub = EntityMgr::instance()->getG_skyOptionLayer())
+        hub->receiveServiceStartGameMsg(ok, ret, tili, remain);
 }
 
 void Login::onRequestgetTili(bool ok, Json::Value& reply, void*) {
@@ -615,8 +621,8 @@ void Login::onRequestgetTili(bool ok, Json::Value& reply, void*) {
         tili = JsonField::getInt(userInfoOf(reply), "tili");
         remain = JsonField::getInt(userInfoOf(reply), "remain");
     }
-    (void)ret, (void)tili, (void)remain;
-    // TODO: SkyOptionLayer::receiveGetTiliMsg(ok, ret, tili, remain) on the hub.
+    if (SkyOptionLayer* hub = EntityMgr::instance()->getG_skyOptionLayer())
+        hub->receiveGetTiliMsg(ok, ret, tili, remain);
 }
 
 void Login::onRequestGameOver(bool ok, Json::Value& reply, void*) {
