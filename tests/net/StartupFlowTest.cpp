@@ -1,0 +1,144 @@
+// The start-up screen's online branch against the reference server: the online button logs
+// in, the notices and the configuration follow, and the hub opens online.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "NetTestUtil.h"
+#include "core/ConfigMgr.h"
+#include "core/EntityMgr.h"
+#include "host/HostBridge.h"
+#include "hub/PromptLayer.h"
+#include "hub/SkyOptionLayer.h"
+#include "kite/kite.h"
+#include "server/LoadingProcedure.h"
+
+using namespace nettest;
+
+namespace {
+
+class NetworkUp : public HostBridge {
+public:
+    int getNetState() override { return 1; }
+    void sendIp(const std::string&) override {}
+    void MessageRechange(int, int, int) override {}
+    void buyGoods(const std::string&, const std::string&, const std::string&) override {}
+    void useGoods(const std::string&, const std::string&, const std::string&) override {}
+    void showFeedBackDialog() override {}
+    void OpenUri() override {}
+};
+
+class StartupFlowTest : public ::testing::Test {
+protected:
+    void start(const std::string& baseUrl) {
+        startWorld(baseUrl);
+        kite::FileUtils::getInstance()->setResourceRoot(SKY_TEST_RES_DIR);
+        m_null = kite::createNullRenderer();
+        kite::Director::getInstance()->setRenderer(m_null.get());
+        kite::AudioEngine::setBackendKind("null");
+        HostBridge::install(&m_host);
+        EntityMgr::instance()->setMacAddress("startup-device");
+        EntityMgr::instance()->setQudaoNum("0");
+        m_layer = LoadingProcedure::create();
+        kite::Scene* scene = kite::Scene::create();
+        scene->addChild(m_layer);
+        kite::Director::getInstance()->runWithScene(scene);
+        ASSERT_TRUE(pumpUntil([&] { return m_layer->getResourcesLoaded(); }, 10));
+    }
+    void TearDown() override {
+        HostBridge::install(nullptr);
+        stopWorld();
+        ConfigMgr::destroyInstance();
+        kite::Director::getInstance()->setRenderer(nullptr);
+    }
+
+    /// The first child of the running scene of the given kind, or null.
+    template <class T>
+    static T* onScreen() {
+        kite::Scene* scene = kite::Director::getInstance()->getRunningScene();
+        if (!scene)
+            return nullptr;
+        for (kite::Node* child : scene->getChildren()) {
+            if (auto* t = dynamic_cast<T*>(child))
+                return t;
+        }
+        return nullptr;
+    }
+    /// A dialog on the start-up layer, or null.
+    PromptLayer* question() const {
+        for (kite::Node* child : m_layer->getChildren()) {
+            if (auto* p = dynamic_cast<PromptLayer*>(child))
+                return p;
+        }
+        return nullptr;
+    }
+
+    NetworkUp m_host;
+    std::unique_ptr<kite::Renderer> m_null;
+    LoadingProcedure* m_layer = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StartupFlowTest, OnlineButtonLogsInAndOpensTheOnlineHub) {
+    SkyServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(server.admin({"notice", "--title", "News"}), 0);
+    start(server.baseUrl());
+    m_layer->onlineBtnCallback(nullptr);
+    EXPECT_TRUE(EntityMgr::instance()->getIsOnline());
+    EXPECT_NE(m_layer->getChildByTag(LoadingProcedure::kWaitTag), nullptr);
+    ASSERT_TRUE(pumpUntil([] { return onScreen<SkyOptionLayer>() != nullptr; }, 10));
+    EntityMgr* reg = EntityMgr::instance();
+    EXPECT_TRUE(reg->getIsOnline());
+    EXPECT_EQ(std::string(reg->getUserInfo().m_utoken).size(), 32u);
+    EXPECT_EQ(reg->LoginHwnd().m_noticeList.size(), 1u);
+    EXPECT_EQ(reg->m_rechargeRmb[0], 2);
+    EXPECT_TRUE(reg->m_gameParameter.m_itemInfo[0].buy);
+}
+
+TEST_F(StartupFlowTest, AFailedLoginAsksAgainAndTheRetryLogsIn) {
+    LoopbackServer server;
+    server.setReply({500, "{}", false});
+    start(server.baseUrl());
+    m_layer->onlineBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return question() != nullptr; }, 5));
+    EXPECT_FALSE(EntityMgr::instance()->getIsOnline());
+    EXPECT_EQ(question()->getprotype(), PromptLayer::kProtypeExitOnBack);
+    EXPECT_EQ(m_layer->getLoginState(), LoadingProcedure::kLoginRetry);
+
+    // The server comes back; OK sends the login again.
+    server.setResponder([](const std::string& target) {
+        if (target.find("/login?") != std::string::npos)
+            return LoopbackServer::Reply{
+                200, R"({"ret":0,"login_reward_config":[],"userInfo":{"utoken":"T","uid":3}})",
+                false};
+        return LoopbackServer::Reply{
+            200, R"({"ret":51,"userItems":{"prop0":1,"prop4":1,"prop8":1}})", false};
+    });
+    m_layer->popuplayerSureBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return onScreen<SkyOptionLayer>() != nullptr; }, 10));
+    EXPECT_TRUE(EntityMgr::instance()->getIsOnline());
+    const auto hits = server.hits();
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[1].target, "/v1/user/login?channelID=0&mac=startup-device");
+    // No notice was due: login, then the configuration.
+    EXPECT_EQ(hits[2].target, "/v1/user/config_info?utoken=T");
+}
+
+TEST_F(StartupFlowTest, ARefusedConfigurationAsksToFetchItAgain) {
+    LoopbackServer server;
+    server.setResponder([](const std::string& target) {
+        if (target.find("/login?") != std::string::npos)
+            return LoopbackServer::Reply{200, R"({"ret":0,"userInfo":{"utoken":"T"}})", false};
+        return LoopbackServer::Reply{200, R"({"ret":50})", false};
+    });
+    start(server.baseUrl());
+    m_layer->onlineBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return question() != nullptr; }, 6));
+    EXPECT_EQ(m_layer->getLoginState(), LoadingProcedure::kConfigRetry);
+    EXPECT_FALSE(EntityMgr::instance()->getIsOnline());
+    m_layer->popuplayerSureBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return server.hits().size() == 3; }, 5));
+    EXPECT_EQ(server.hits()[2].target, "/v1/user/config_info?utoken=T");
+}
