@@ -137,6 +137,7 @@ TEST_F(BossTest, MissileStrikesAtTheEndOfItsPathUnlessShotDown) {
     ASSERT_EQ(missiles.size(), 2u);
     EXPECT_FLOAT_EQ(missiles[0]->getTargetPoint().x, 854.0f * 2 / 3);
     EXPECT_FLOAT_EQ(missiles[0]->getTargetPoint().y, boss->getPositionY() - 100);
+    const int attack = missiles[0]->getAttack();
     const int hp = craft()->getHp();
     const int score = status()->getGameScore();
     step();
@@ -144,7 +145,7 @@ TEST_F(BossTest, MissileStrikesAtTheEndOfItsPathUnlessShotDown) {
     EXPECT_EQ(enemiesOf<Missile>().size(), 1u);
     seconds(3.2);
     EXPECT_TRUE(enemiesOf<Missile>().empty());
-    EXPECT_EQ(craft()->getHp(), hp - missiles[0]->getAttack());
+    EXPECT_EQ(craft()->getHp(), hp - attack);
     EXPECT_EQ(status()->getGameScore(), score);
     EXPECT_EQ(countEffect("explodeEffect.mp3"), 2);
 }
