@@ -117,6 +117,50 @@ TEST_F(Hub, OnlineTheArenaRowTakesTheBackKeyAndTheSearchViewIgnoresIt) {
     EXPECT_TRUE(hub->getWujingMenu()->isVisible());
 }
 
+TEST_F(Hub, BackRemovesAnOpenUpgradeScreenBeforeAskingToExit) {
+    SkyOptionLayer* hub = runHub();
+    hub->addChild(kite::Layer::create(), LoadingResources::kUpgradeZ, SkyOptionLayer::kUpgradeTag);
+    kite::Director::getInstance()->handleBackKey();
+    EXPECT_EQ(hub->getChildByTag(SkyOptionLayer::kUpgradeTag), nullptr);
+    EXPECT_EQ(prompts(hub), 0);
+    kite::Director::getInstance()->handleBackKey();
+    EXPECT_NE(hub->getChildByTag(SkyOptionLayer::kExitQuestionTag), nullptr);
+}
+
+TEST_F(Hub, PurchaseFailuresTurnIntoOffersOrAnUnknownError) {
+    SkyOptionLayer* hub = runHub();
+    const std::pair<int, const char*> cases[] = {{47, "tips0"}, {96, "tips1"}, {5, "unkenowerror"}};
+    for (auto [code, key] : cases) {
+        BuyItemData result;
+        result.m_ret = code;
+        kite::NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_BUYITEMFAIL",
+                                                                  &result);
+        PromptLayer* prompt = childOf<PromptLayer>(hub);
+        ASSERT_NE(prompt, nullptr) << code;
+        EXPECT_STREQ(prompt->getM_Tips(), key);
+        EXPECT_EQ(prompt->getPromptType(), code == 5 ? PROMPT_MESSAGE : PROMPT_CONFIRM_CANCEL);
+        prompt->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(Hub, ARechargeReplyWithMoreGemsUpdatesTheGemsAndOthersChangeNothing) {
+    SkyOptionLayer* hub = runHub();
+    Recharge_queryInfo reply;
+    reply.m_ok = true;
+    reply.m_ret = 90;
+    reply.m_diamond = 30;
+    kite::NotificationCenter* nc = kite::NotificationCenter::getInstance();
+    nc->postNotification("MSG_RECHARGE_QUERY_DONE", &reply);
+    EXPECT_EQ(hub->getGemLabel()->getString(), "0");
+    EXPECT_EQ(prompts(hub), 0);
+    reply.m_ret = 91;
+    nc->postNotification("MSG_RECHARGE_QUERY_DONE", &reply);
+    EXPECT_EQ(hub->getGemLabel()->getString(), "30");
+    EXPECT_EQ(save().m_gemNumber, 30);
+    ASSERT_EQ(prompts(hub), 1);
+    EXPECT_STREQ(childOf<PromptLayer>(hub)->getM_Tips(), "rechargeSucc");
+}
+
 struct StaminaCase {
     int stamina;
     int lit;
