@@ -44,6 +44,11 @@ void FrontDoorPlayer::tapNode(const Node* node) {
     ++m_taps;
 }
 
+void FrontDoorPlayer::tapFirstButton(const PromptLayer* prompt) {
+    if (prompt->getMenu() && !prompt->getMenu()->getChildren().empty())
+        tapNode(prompt->getMenu()->getChildren().front());
+}
+
 void FrontDoorPlayer::step() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || m_stuck)
@@ -105,7 +110,7 @@ void FrontDoorPlayer::closeRun() {
 void FrontDoorPlayer::lookAtScreen(Scene* scene) {
     if (auto* start = childOf<LoadingProcedure>(scene)) {
         if (PromptLayer* prompt = childOf<PromptLayer>(start)) {
-            tapNode(prompt->getMenu()->getChildren().front());  // Cancel: stay in the game
+            tapFirstButton(prompt);  // Cancel: stay in the game
             return;
         }
         if (shown(start->getModeMenu()))
@@ -114,7 +119,7 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
     }
     if (auto* hub = childOf<SkyOptionLayer>(scene)) {
         if (PromptLayer* prompt = childOf<PromptLayer>(hub)) {
-            tapNode(prompt->getMenu()->getChildren().front());
+            tapFirstButton(prompt);
             return;
         }
         if (shown(hub->getStartMenu()))

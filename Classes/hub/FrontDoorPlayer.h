@@ -10,6 +10,8 @@ class Node;
 class Scene;
 }  // namespace kite
 
+class PromptLayer;
+
 class FrontDoorPlayer {
 public:
     /// Frames between two looks at the screen (about a third of a second).
@@ -36,6 +38,8 @@ private:
     void lookAtScreen(kite::Scene* scene);
     void flyRun(kite::Scene* scene);
     void tapNode(const kite::Node* node);
+    /// A message's OK, a question's Cancel.
+    void tapFirstButton(const PromptLayer* prompt);
     void closeRun();
 
     unsigned m_frame = 0;
