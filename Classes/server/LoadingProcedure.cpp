@@ -185,6 +185,9 @@ void LoadingProcedure::showTipsDone(Node*) {
 }
 
 void LoadingProcedure::touchStartGame() {
+    // The hub's unbuilt layer for going online has no caption.
+    if (!m_caption)
+        return;
     m_caption->setDisplayFrame(framesprite::frameOrFallback("touchStartGame.png"));
     m_caption->runAction(
         RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f))));
