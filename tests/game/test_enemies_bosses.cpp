@@ -5,7 +5,9 @@
 #include "enemies/FlyLittleMachine.h"
 #include "enemies/Gold.h"
 #include "enemies/HuaFeiDian.h"
+#include "enemies/MachineBomb.h"
 #include "enemies/MachineBoss.h"
+#include "enemies/MachineMissile.h"
 #include "enemies/Missile.h"
 #include "enemies/MonkeyBoss.h"
 #include "enemies/SharkBomb.h"
@@ -13,6 +15,7 @@
 #include "enemies/SharkBossGear.h"
 #include "enemies/StrengthClose.h"
 #include "run/EnemyBridge.h"
+#include "run/FreshmanGuide.h"
 #include "test_enemies_fixture.h"
 
 using namespace enemiestest;
@@ -332,3 +335,44 @@ INSTANTIATE_TEST_SUITE_P(Draws, EveryBossTest,
                                            BossLife{2, nullptr, "music/BOSS3.2.mp3"},
                                            BossLife{3, "music/BOSS2.1.mp3", "music/BOSS2.2.mp3"},
                                            BossLife{4, "music/BOSS1.1.mp3", "music/BOSS1.2.mp3"}));
+
+TEST_F(BossTest, GuideStepSixBringsABossEvery1700AndItsFirstBossCallsTheGuide) {
+    EnemyManager* m = startHeldRun();
+    reg()->setisFirstLogin(6);
+    reach(1700);
+    EXPECT_TRUE(m->m_bossOnStage);
+    Boss* boss = nullptr;
+    seconds(4.05);
+    ASSERT_FALSE(enemiesOf<Boss>().empty());
+    boss = enemiesOf<Boss>().front();
+    EXPECT_EQ(reg()->getisFirstLogin(), 6);
+    seconds(2.1);
+    EXPECT_EQ(reg()->getisFirstLogin(), 7);  // the guide to the bomb skill came up
+    EXPECT_FALSE(childrenOf<FreshmanGuide>(reg()->getSKYLayer()).empty());
+    for (FreshmanGuide* guide : childrenOf<FreshmanGuide>(reg()->getSKYLayer()))
+        guide->removeFromParent();
+    m->resumePause();  // as the guide's tap does
+    EXPECT_TRUE(shootDown(boss, 20000, 1));
+    // A second boss of the run does not call the guide again.
+    reg()->setisFirstLogin(6);
+    reach(3000);
+    seconds(6.2);
+    EXPECT_EQ(m->m_bossCount, 2);
+    EXPECT_EQ(reg()->getisFirstLogin(), 6);
+}
+
+TEST_F(BossTest, MachineBombsAndMissilesStrikeUnlessShotDown) {
+    startHeldRun();
+    const int hp = craft()->getHp();
+    auto* bomb = spawn(MachineBomb::createWith(kite::Vec2(700, 300), kite::Vec2(100, 200)));
+    auto* missile = spawn(MachineMissile::create());
+    missile->setPosition(700, 200);
+    auto* downed = spawn(MachineMissile::create());
+    downed->setPosition(700, 100);
+    const int damage = bomb->getAttack() + missile->getAttack();
+    step();
+    downed->hurt(100000, kite::Vec2(0, 0));
+    seconds(2.1);
+    EXPECT_EQ(enemyCount(), 0u);
+    EXPECT_EQ(craft()->getHp(), hp - damage);
+}
