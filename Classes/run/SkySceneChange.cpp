@@ -26,3 +26,9 @@ bool SkySceneChange::initSkySceneChangeWith() {
     const kite::Size s = kite::Director::getInstance()->getWinSize();
     return initWithColor(kite::Color4B(255, 255, 255, 255), s.width, s.height);
 }
+
+void SkySceneChange::draw(kite::Renderer& renderer, const kite::AffineTransform& nodeToWorld) {
+    if (getDisplayedOpacity() == 0)
+        return;
+    LayerColor::draw(renderer, nodeToWorld);
+}

@@ -8,4 +8,6 @@ public:
     SkySceneChange();
     ~SkySceneChange() override;
     bool initSkySceneChangeWith();
+    /// Between flashes the layer is fully transparent: it then costs no full-screen fill.
+    void draw(kite::Renderer& renderer, const kite::AffineTransform& nodeToWorld) override;
 };

@@ -165,6 +165,7 @@ void BM_RunFrameDraw(benchmark::State& state) {
     state.SetLabel(renderer->getDriverName());
     World world(renderer.get());
     busyFrames(state, true);
+    state.counters["batches"] = double(renderer->getLastFrameBatches());
 }
 BENCHMARK(BM_RunFrameDraw)->Arg(1)->Arg(0)->ArgName("opengl")->Unit(benchmark::kMillisecond);
 
