@@ -14,13 +14,16 @@
 namespace bossframe {
 
 void requestPoints() {
-    // TODO(online): Login::sendBaoHufeidianRequest with EntityMgr::getUserInfo().m_utoken.
+    // Sent offline too: without a token the server refuses and the charge stays 0.
+    EntityMgr* reg = EntityMgr::instance();
+    reg->LoginHwnd().sendBaoHufeidianRequest(reg->getUserInfo().m_utoken);
 }
 
 void creditPoints(const kite::Vec2& at) {
-    if (EntityMgr::instance()->getBossHuaFeidian() <= 0)
+    EntityMgr* reg = EntityMgr::instance();
+    if (reg->getBossHuaFeidian() <= 0)
         return;
-    // TODO(online): Login::sendBaoHufeidianRequest2 with EntityMgr::getUserInfo().m_utoken.
+    reg->LoginHwnd().sendBaoHufeidianRequest2(reg->getUserInfo().m_utoken);
     kite::Node* layer = runbridge::skyLayerNode();
     if (!layer)
         return;

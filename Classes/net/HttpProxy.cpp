@@ -143,6 +143,8 @@ void* HttpProxy::asyncRequest(void* proxy) {
 
 void HttpProxy::workerLoop() {
     while (m_running.load()) {
+        // Marked before the pop, so that a watcher never sees the task in no place at all.
+        m_inFlight.store(true);
         if (HttpTask* task = m_requestPool.popTask()) {
             if (task->isAborted()) {
                 task->release();
@@ -153,6 +155,7 @@ void HttpProxy::workerLoop() {
                 m_errorPool.pushTask(task);
             }
         }
+        m_inFlight.store(false);
         std::unique_lock<std::mutex> lock(m_pauseMutex);
         m_pauseWake.wait_for(lock, std::chrono::microseconds(kPassPauseMicros),
                              [this] { return !m_running.load(); });

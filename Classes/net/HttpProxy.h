@@ -56,6 +56,11 @@ public:
     /// Queue lengths (tests and the benchmark).
     size_t pendingRequests() const { return m_requestPool.size(); }
     size_t pendingReplies() const { return m_donePool.size() + m_errorPool.size(); }
+    /// True while any task is queued, being transferred or waiting for delivery (main thread).
+    /// The order of the looks follows a task's way, so one on the move is never missed.
+    bool isBusy() const {
+        return pendingRequests() > 0 || m_inFlight.load() || pendingReplies() > 0;
+    }
 
     /// True when the URL's scheme is http or https and its path ends in "/v1/user/".
     static bool isUsableBaseUrl(const std::string& url);
@@ -69,6 +74,7 @@ private:
     static void deleteAll(ans::TaskPool<HttpTask>& pool);
 
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_inFlight{false};
     ans::TaskPool<HttpTask> m_requestPool;
     ans::TaskPool<HttpTask> m_errorPool;
     ans::TaskPool<HttpTask> m_donePool;

@@ -72,6 +72,11 @@ Login::Login()
     : m_lotteryPrizes(kLotteryPrizes.begin(), kLotteryPrizes.end()),
       m_exchangeItems(kExchangeItems.begin(), kExchangeItems.end()) {}
 
+Login::~Login() {
+    if (net::HttpProxy* proxy = net::HttpProxy::instanceIfAny())
+        proxy->abortRequest(this);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Requests
 

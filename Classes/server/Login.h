@@ -164,7 +164,8 @@ struct DuihuanInfo {
 class Login : public kite::Ref {
 public:
     Login();
-    ~Login() override = default;
+    /// Drops the replies still on their way: they must not reach a gone client.
+    ~Login() override;
     Login(const Login&) = delete;
     Login& operator=(const Login&) = delete;
 

@@ -211,3 +211,30 @@ TEST_F(HttpProxyTest, DestroyingTheQueueStopsTheWorkerAndFreesQueuedTasks) {
         },
         5));
 }
+
+TEST_F(HttpProxyTest, EachFrameDeliversAtMostOneSuccessAndOneFailure) {
+    m_server.setResponder([](const std::string& target) {
+        if (target.find("/bad") != std::string::npos)
+            return LoopbackServer::Reply{404, "{}", false};
+        return LoopbackServer::Reply{};
+    });
+    ReplySink sink;
+    send(sink, "good1?");
+    send(sink, "bad1?");
+    send(sink, "good2?");
+    send(sink, "bad2?");
+    // All four are transferred while the director stands still.
+    const auto end = Clock::now() + std::chrono::seconds(8);
+    while (net::HttpProxy::instance()->pendingReplies() < 4 && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(net::HttpProxy::instance()->pendingReplies(), 4u);
+    kite::Director::getInstance()->mainLoop();
+    ASSERT_EQ(sink.got.size(), 2u);
+    EXPECT_EQ(sink.got[0].endpoint, "good1?");
+    EXPECT_EQ(sink.got[1].endpoint, "bad1?");
+    kite::Director::getInstance()->mainLoop();
+    ASSERT_EQ(sink.got.size(), 4u);
+    EXPECT_EQ(sink.got[2].endpoint, "good2?");
+    EXPECT_EQ(sink.got[3].endpoint, "bad2?");
+    EXPECT_FALSE(net::HttpProxy::instance()->isBusy());
+}
