@@ -5,9 +5,13 @@
 #include <ctime>
 #include <string>
 
+#include "arena/GetItemCongratulations.h"
+#include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
 #include "core/GroupSprite.h"
+#include "host/HostBridge.h"
+#include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
 #include "kite/kite.h"
 #include "run/ActorSprite.h"
@@ -15,8 +19,11 @@
 #include "run/BackgroundLayer.h"
 #include "run/EnemyBridge.h"
 #include "run/FreshmanGuide.h"
+#include "run/GamePauseLayer.h"
+#include "run/GemRelive.h"
 #include "run/RunSound.h"
 #include "run/RunTables.h"
+#include "run/SKYGameOverLayer.h"
 #include "run/SkyPet.h"
 #include "run/SkySceneChange.h"
 #include "run/SkySkill.h"
@@ -27,6 +34,46 @@ using namespace kite;
 namespace {
 
 constexpr float kPressedAnchor = -0.055555556f;
+
+/// Pre-run items used during the run: item indexes and the server's item ids.
+constexpr int kStartSprintItem = 30;
+constexpr int kReliveItem = 31;
+constexpr int kDeathSprintItem = 32;
+constexpr int kStartSprintId = 10;
+constexpr int kReliveId = 11;
+constexpr int kDeathSprintId = 12;
+constexpr float kStartSprintSeconds = 4;
+constexpr int kUseItemDone = 77;
+constexpr int kGameOverDone = 26;
+
+/// Item offers stay up this long while their ring runs down.
+constexpr float kOfferSeconds = 3;
+/// Gem relives are offered while the relive points are below this.
+constexpr int kGemReliveLimit = 4;
+constexpr int kGemRelivePoints = 2;
+constexpr int kGemRelivePrice = 20;
+
+/// The paid boosts.
+constexpr int kWapenUpPrice = 5;
+constexpr int kAddHpPrice = 20;
+constexpr float kWapenUpCooldown = 10;
+/// The purchase tier asked for when gems run short.
+constexpr int kRechargePrice = 2;
+/// Polling: queries are sent while the counter is at or below this.
+constexpr int kRechargeLastQuery = 100000009;
+constexpr int kRechargeTenMore = 100000000;
+
+/// The end-of-run task prize.
+constexpr int kTaskPrizeAmount = 500;
+
+void useOne(ItemInfo& item) {
+    if (item.number > 0)
+        --item.number;
+}
+
+void postRelive() {
+    NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_RELIVE");
+}
 
 GroupSprite* boostImage(const char* frame, GorupSpriteType kind, bool pressed) {
     GroupSprite* s = GroupSprite::GroupSpriteWith(frame, "", kind);
@@ -204,9 +251,20 @@ void SKYLayer::animationDown() {
             sprinted = true;
         }
     }
-    if (!sprinted && reg->m_gameParameter.m_itemInfo[30].number >= 1) {
-        // TODO: the start-sprint offer (tag 22222, useItem2, hideItem2Button and the guide
-        // mark of step 4) comes with the death and relive handling.
+    if (!sprinted && reg->m_gameParameter.m_itemInfo[kStartSprintItem].number >= 1) {
+        m_startItemNode =
+            showItemOffer(kStartItemTag, 0.4f, "buycell_itemicon1.png", "itembuycell1",
+                          sel(&SKYLayer::useItem2), sel(&SKYLayer::hideItem2Button));
+        if (reg->getisFirstLogin() == 4) {
+            reg->setisFirstLogin(5);
+            pauseRunObjects(true);
+            for (Node* part : m_startItemNode->getChildren())
+                if (dynamic_cast<ProgressTimer*>(part))
+                    part->pauseSchedulerAndActions();
+            const float w = m_winSize.width, h = m_winSize.height;
+            if (FreshmanGuide* guide = FreshmanGuide::createWith(Vec2(0.3f * w, 0.4f * h), 2, 50))
+                addChild(guide, 9999);
+        }
     }
     m_backgroundLayer->setIsStart(true);
     m_actorSprite->runRepetAction();
@@ -234,8 +292,37 @@ void SKYLayer::pauseRunObjects(bool withPet) {
 }
 
 void SKYLayer::gamePause(Ref*) {
-    // TODO: draw the running scene into a window-sized texture, tint it, and push a scene
-    // holding GamePauseLayer with it once the pause menu exists.
+    // One pause menu at a time: a second call before it closes (the pause button and the
+    // application going to the background in one frame) opens nothing more.
+    if (m_pauseMenuOpen)
+        return;
+    Director* director = Director::getInstance();
+    Scene* running = director->getRunningScene();
+    Node* root = this;
+    while (root->getParent())
+        root = root->getParent();
+    if (!running || running != root)
+        return;
+    const float w = m_winSize.width, h = m_winSize.height;
+    Sprite* snapshot = nullptr;
+    if (RenderTexture* shot = RenderTexture::create(int(w), int(h))) {
+        shot->begin();
+        running->visit();
+        shot->end();
+        snapshot = shot->getSprite();
+    }
+    if (snapshot) {
+        snapshot->setPosition(w / 2, h / 2);
+        snapshot->setFlipY(true);
+        snapshot->setColor(Color3B(166, 166, 166));
+    }
+    GamePauseLayer* menu = GamePauseLayer::create(snapshot);
+    if (!menu)
+        return;
+    Scene* scene = Scene::create();
+    scene->addChild(menu);
+    director->pushScene(scene);
+    m_pauseMenuOpen = true;
 }
 
 void SKYLayer::keyBackClicked() {
@@ -244,8 +331,44 @@ void SKYLayer::keyBackClicked() {
 }
 
 void SKYLayer::gameOver() {
-    // TODO: the end of the run (final numbers with bonusCoins and bonusScore, the game-over
-    // screen offline, the game-over request online, the arena settlement).
+    if (m_isReliving) {
+        m_isReliving = false;
+        return;
+    }
+    // The run ends once; a later call must not settle it a second time.
+    if (m_isGameOver)
+        return;
+    m_isGameOver = true;
+    if (m_actorSprite)
+        m_actorSprite->setM_bIsFire(false);
+    EntityMgr* reg = EntityMgr::instance();
+    if (reg->LoginHwnd().getG_Ischallenging()) {
+        // TODO: add the arena settlement (AthleticsSettlement) at z-order 300.
+        m_isReliving = false;
+        return;
+    }
+    const CGameParameter& save = reg->m_gameParameter;
+    const int pet = save.m_currentPet, lucky = reg->getLuckyType();
+    m_finalCoins = bonusCoins(m_skyStatus ? m_skyStatus->getTimeCoins() : 0, pet, lucky);
+    m_finalScore = bonusScore(m_skyStatus ? m_skyStatus->getGameScore() : 0, pet, lucky);
+    if (reg->getIsOnline()) {
+        // TODO(online): send the game-over request and show the wait overlay (z 99, tag 10086).
+    } else {
+        showGameOverScreen();
+    }
+    m_isReliving = false;
+}
+
+void SKYLayer::showGameOverScreen() {
+    if (m_resultShown)
+        return;
+    SKYGameOverLayer* result = SKYGameOverLayer::create();
+    if (!result)
+        return;
+    m_resultShown = true;
+    result->setGameEndDate(m_skyStatus ? m_skyStatus->getGameScore() : 0,
+                           m_backgroundLayer ? m_backgroundLayer->getDistance() : 0);
+    addChild(result, 300);
 }
 
 int SKYLayer::bonusCoins(int coins, int pet, int lucky) {
@@ -260,13 +383,24 @@ int SKYLayer::bonusScore(int score, int pet, int lucky) {
     return applyPercent(s, percentOf(runtables::kLuckyScoreBonus, lucky));
 }
 
-void SKYLayer::receiveServiceMsg(bool ok, int ret, int gold, int taskFinishID) {
-    (void)ok;
-    (void)ret;
-    (void)gold;
-    (void)taskFinishID;
-    // TODO: the game-over reply (remove the wait overlay, the game-over screen or the
-    // "gameOverSettlement" question).
+void SKYLayer::receiveServiceMsg(bool ok, int ret, int /*gold*/, int taskFinishID) {
+    runnode::removeTagged(this, kWaitTag);
+    // A second reply to a run already on its result screen changes nothing.
+    if (m_resultShown)
+        return;
+    if (ok && ret == kGameOverDone) {
+        if (taskFinishID != 0)
+            if (GetItemCongratulations* prize = GetItemCongratulations::createWith(
+                    GetItemCongratulations::kGoldPrize, kTaskPrizeAmount,
+                    GetItemCongratulations::kFromTask))
+                addChild(prize, 999);
+        showGameOverScreen();
+        return;
+    }
+    if (PromptLayer* retry = PromptLayer::createPromptLayerWith(
+            PROMPT_CONFIRM_CANCEL, "gameOverSettlement", this,
+            sel(&SKYLayer::popuplayerSureBtnCallback), sel(&SKYLayer::popuplayerCancelBtnCallback)))
+        addChild(retry, 999);
 }
 
 void SKYLayer::popuplayerSureBtnCallback(Node*) {
@@ -274,12 +408,21 @@ void SKYLayer::popuplayerSureBtnCallback(Node*) {
 }
 
 void SKYLayer::popuplayerCancelBtnCallback(Node*) {
-    // TODO: back to the hub through LoadingResources::scene(1).
+    if (Scene* hub = LoadingResources::scene(LoadingResources::kToHub))
+        Director::getInstance()->replaceScene(hub);
 }
 
 void SKYLayer::sendrRechargeQuerySchedule(float) {
-    // TODO(online): while m_rechargeQueryCount is 100000009 or less, send
-    // Login::sendrechargeQueryRequest and count it.
+    if (m_rechargeQueryCount > kRechargeLastQuery)
+        return;
+    EntityMgr* reg = EntityMgr::instance();
+    reg->LoginHwnd().sendrechargeQueryRequest(reg->getUserInfo().m_utoken);
+    ++m_rechargeQueryCount;
+}
+
+void SKYLayer::stopRechargePolling() {
+    if (m_rechargeQueryCount <= kRechargeLastQuery)
+        m_rechargeQueryCount = kRechargeTenMore;
 }
 
 int SKYLayer::availableGems() const {
@@ -297,8 +440,18 @@ void SKYLayer::useWapenUp(Ref*) {
         offlineOnly();
         return;
     }
-    // TODO(online): the 5-gem weapon boost (DevilBlood, floating "-5", 10 s disable, or the
-    // "tips1" text and a purchase when too few gems are available).
+    if (availableGems() < kWapenUpPrice) {
+        askForGems();
+        return;
+    }
+    EntityMgr::instance()->m_gameParameter.m_gemsUsedInRun += kWapenUpPrice;
+    ++m_wapenUpCount;
+    m_actorSprite->DevilBlood();
+    const float w = m_winSize.width, h = m_winSize.height;
+    floatText("-5", Vec2(0.3f * w, 0.25f * h), Vec2(0.3f * w, 0.25f * h + 20));
+    floatGemIcon(Vec2(0.3f * w + 40, 0.25f * h), Vec2(0.3f * w + 40, 0.25f * h + 20));
+    m_wapenUpItem->setEnabled(false);
+    scheduleOnce(sel(&SKYLayer::userWapenUpEnable), kWapenUpCooldown);
 }
 
 void SKYLayer::userWapenUpEnable(float) {
@@ -311,8 +464,55 @@ void SKYLayer::useAddHp(Ref*) {
         offlineOnly();
         return;
     }
-    // TODO(online): the 20-gem heal (bigEnergyGem, floating "-20", or the "tips1" text and a
-    // purchase when too few gems are available).
+    if (availableGems() < kAddHpPrice) {
+        askForGems();
+        return;
+    }
+    EntityMgr::instance()->m_gameParameter.m_gemsUsedInRun += kAddHpPrice;
+    ++m_addHpCount;
+    m_actorSprite->bigEnergyGem();
+    const float w = m_winSize.width, h = m_winSize.height;
+    floatText("-20", Vec2(0.36f * w, 0.25f * h), Vec2(0.34f * w, 0.25f * h + 20));
+    floatGemIcon(Vec2(0.36f * w + 40, 0.25f * h), Vec2(0.34f * w + 40, 0.25f * h + 20));
+}
+
+namespace {
+
+/// Moves for 1 s and fades out during the second half, then goes.
+FiniteTimeAction* floatAway(const Vec2& to) {
+    return Sequence::create(
+        Spawn::create(MoveTo::create(1.0f, to),
+                      Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.5f))),
+        RemoveSelf::create());
+}
+
+}  // namespace
+
+void SKYLayer::floatText(const std::string& text, const Vec2& from, const Vec2& to) {
+    LabelTTF* label = LabelTTF::create(text, LabelTTF::defaultFontName(), 20);
+    if (!label)
+        return;
+    label->setColor(Color3B(0, 0, 0));
+    label->setPosition(from);
+    addChild(label, 50);
+    label->runAction(floatAway(to));
+}
+
+void SKYLayer::floatGemIcon(const Vec2& from, const Vec2& to) {
+    Sprite* icon = framesprite::spriteOrFallback("ui_gemicon.png");
+    icon->setPosition(from);
+    addChild(icon, 50);
+    icon->runAction(floatAway(to));
+}
+
+void SKYLayer::askForGems() {
+    const float w = m_winSize.width, h = m_winSize.height;
+    floatText(ConfigMgr::instance()->text("tips1"), Vec2(0.5f * w, 0.2f * h),
+              Vec2(0.5f * w, 0.3f * h));
+    gamePause(nullptr);
+    startRechargePolling();
+    EntityMgr* reg = EntityMgr::instance();
+    messageRechange(reg->getUserInfo().m_uid, kRechargePrice, reg->m_rechargeGiveDiamond[0]);
 }
 
 void SKYLayer::setisBossPlayMusicFalseDelay(float seconds) {
@@ -353,42 +553,190 @@ void SKYLayer::guidUserToUseSaleItem(float) {
 }
 
 void SKYLayer::selectResume(Ref*) {
-    // TODO: the death offers and relives (death-sprint item, free, item and gem relives).
+    // Once the run has ended, a late death changes nothing.
+    if (m_isGameOver)
+        return;
+    EntityMgr* reg = EntityMgr::instance();
+    const int lucky = reg->getLuckyType();
+    if (lucky == runtables::kLuckyDeathSprint) {
+        useItem3(nullptr);
+        return;
+    }
+    if (!m_deathItemOffered && reg->m_gameParameter.m_itemInfo[kDeathSprintItem].number >= 1) {
+        if (!getChildByTag(kDeathItemTag))
+            m_deathItemNode =
+                showItemOffer(kDeathItemTag, 0.7f, "buycell_itemicon3.png", "itembuycell3",
+                              sel(&SKYLayer::useItem3), sel(&SKYLayer::hideItem3Button));
+        return;
+    }
+    if (lucky == runtables::kLuckyFreeRelive) {
+        itemToResume();
+    } else if (m_reliveCount >= 0 && m_reliveCount < kGemReliveLimit) {
+        selectToGemResume();
+    } else {
+        m_isReliving = false;
+        gameOver();
+    }
+}
+
+Node* SKYLayer::showItemOffer(int tag, float y, const char* icon, const char* textKey,
+                              SEL_MenuHandler use, SEL_CallFuncN runOut) {
+    const float w = m_winSize.width, h = m_winSize.height;
+    const Vec2 at(0.3f * w, y * h);
+    Node* holder = Node::create();
+    MenuItemSprite* button =
+        MenuItemSprite::create(framesprite::spriteOrFallback("item_useback0.png"),
+                               framesprite::spriteOrFallback("item_useback1.png"), this, use);
+    Menu* menu = Menu::create(button);
+    menu->setPosition(at);
+    holder->addChild(menu);
+    ProgressTimer* ring = ProgressTimer::create(framesprite::spriteOrFallback("item_useback1.png"));
+    ring->setType(ProgressTimer::Type::Radial);
+    ring->setColor(Color3B(100, 100, 100));
+    ring->setOpacity(100);
+    ring->setPercentage(100);
+    ring->setPosition(at);
+    holder->addChild(ring);
+    ring->runAction(Sequence::create(ProgressFromTo::create(kOfferSeconds, 100, 0),
+                                     CallFuncN::create(this, runOut)));
+    Sprite* picture = framesprite::spriteOrFallback(icon);
+    picture->setPosition(0.3f * w, (y + 0.02f) * h);
+    holder->addChild(picture);
+    if (LabelTTF* label = LabelTTF::create(ConfigMgr::instance()->text(textKey),
+                                           LabelTTF::defaultFontName(), 10)) {
+        label->setColor(Color3B(43, 40, 83));
+        label->setPosition(0.3f * w, (y - 0.05f) * h);
+        holder->addChild(label);
+    }
+    addChild(holder, 1, tag);
+    return holder;
 }
 
 void SKYLayer::selectToGemResume() {
-    // TODO: the relive dialog online; offline the end of the run.
+    if (!EntityMgr::instance()->getIsOnline()) {
+        m_isReliving = false;
+        gameOver();
+        return;
+    }
+    startRechargePolling();
+    for (Node* child : getChildren())
+        if (dynamic_cast<GemRelive*>(child))
+            return;  // the offer is already up
+    if (GemRelive* offer = GemRelive::create())
+        addChild(offer, 99);
 }
 
 void SKYLayer::gemToResume() {
-    // TODO: the 20-gem relive.
+    if (availableGems() < kGemRelivePrice)
+        return;
+    EntityMgr::instance()->m_gameParameter.m_gemsUsedInRun += kGemRelivePrice;
+    postRelive();
+    m_reliveCount += kGemRelivePoints;
+    m_isReliving = true;
+    // A new life: its death may be offered the death sprint again.
+    m_deathItemOffered = false;
 }
 
 void SKYLayer::itemToResume() {
-    // TODO: the free relive of lucky kind 13 and the stored relive item.
+    if (m_pauseMenu)
+        m_pauseMenu->setEnabled(true);
+    if (EntityMgr::instance()->getLuckyType() == runtables::kLuckyFreeRelive) {
+        postRelive();
+        m_isReliving = true;
+        m_reliveCount += 1;
+        m_deathItemOffered = false;
+        return;
+    }
+    m_isReliving = true;
+    m_pendingItem = kReliveId;
+    // TODO(online): show the wait overlay (z 999, tag 10086) and send the use request for 11.
 }
 
 void SKYLayer::useItem2(Ref*) {
-    // TODO: the start-sprint item.
+    if (!getChildByTag(kStartItemTag))
+        return;  // the offer has run out
+    EntityMgr* reg = EntityMgr::instance();
+    if (reg->getIsOnline()) {
+        m_pendingItem = kStartSprintId;
+        // TODO(online): show the wait overlay (z 999, tag 10086) and send the use request for 10.
+        return;
+    }
+    useOne(reg->m_gameParameter.m_itemInfo[kStartSprintItem]);
+    m_actorSprite->superGem(kStartSprintSeconds);
+    hideItem2Button(nullptr);
 }
 
 void SKYLayer::useItem3(Ref*) {
-    // TODO: the death-sprint item.
+    m_deathItemOffered = true;
+    EntityMgr* reg = EntityMgr::instance();
+    // The death-sprint lucky coin gives the sprint itself: no stored item, no use request.
+    const bool free = reg->getLuckyType() == runtables::kLuckyDeathSprint;
+    if (!free && reg->getIsOnline()) {
+        m_pendingItem = kDeathSprintId;
+        // TODO(online): show the wait overlay (z 999, tag 10086) and send the use request for 12.
+        return;
+    }
+    if (!free)
+        useOne(reg->m_gameParameter.m_itemInfo[kDeathSprintItem]);
+    m_actorSprite->setChongciEnable(true);
+    hideItem3Button(nullptr);
+    postRelive();
 }
 
 void SKYLayer::hideItem2Button(Node*) {
     runnode::removeTagged(this, kStartItemTag);
+    m_startItemNode = nullptr;
 }
 
 void SKYLayer::hideItem3Button(Node*) {
-    // TODO: mark the death-sprint offer as made and go on to the relive choices.
+    RefPtr<SKYLayer> self(this);
+    if (!m_deathItemOffered) {
+        m_deathItemOffered = true;
+        selectResume(nullptr);
+    }
     runnode::removeTagged(this, kDeathItemTag);
+    m_deathItemNode = nullptr;
 }
 
-void SKYLayer::receiveUseItemMsg(Ref*) {
-    // TODO(online): the use-item reply.
+void SKYLayer::receiveUseItemMsg(Ref* object) {
+    runnode::removeTagged(this, kWaitTag);
+    auto* reply = dynamic_cast<UseItem*>(object);
+    if (!reply || !reply->m_ok || reply->m_ret != kUseItemDone) {
+        if (PromptLayer* retry =
+                PromptLayer::createPromptLayerWith(PROMPT_CONFIRM_CANCEL, "useItemFailRemand", this,
+                                                   sel(&SKYLayer::popuplayerUseItemSureBtnCallback),
+                                                   sel(&SKYLayer::popuplayerCancelBtnCallback)))
+            addChild(retry, 999);
+        return;
+    }
+    CGameParameter& save = EntityMgr::instance()->m_gameParameter;
+    switch (reply->m_useItemsID) {
+        case kStartSprintId:
+            useOne(save.m_itemInfo[kStartSprintItem]);
+            m_actorSprite->superGem(kStartSprintSeconds);
+            hideItem2Button(nullptr);
+            break;
+        case kReliveId:
+            useOne(save.m_itemInfo[kReliveItem]);
+            postRelive();
+            m_isReliving = true;
+            m_reliveCount += 1;
+            m_deathItemOffered = false;
+            break;
+        case kDeathSprintId:
+            useOne(save.m_itemInfo[kDeathSprintItem]);
+            m_actorSprite->setChongciEnable(true);
+            hideItem3Button(nullptr);
+            postRelive();
+            break;
+        default:
+            KITE_WARN("run: use-item reply for unknown item %d ignored", reply->m_useItemsID);
+            break;
+    }
+    m_pendingItem = 0;
 }
 
 void SKYLayer::popuplayerUseItemSureBtnCallback(Node*) {
-    // TODO(online): send the use-item request for m_pendingItem again.
+    m_isReliving = true;
+    // TODO(online): show the wait overlay (z 999, tag 10086) and send m_pendingItem's use again.
 }

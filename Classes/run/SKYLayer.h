@@ -2,7 +2,10 @@
 // The layer of a flight run. It builds the run (sky, craft, enemies, status bar, pet, skill,
 // buttons), starts it when the craft's entry ends, and conducts what is not moment-to-moment
 // play: pausing, the paid boosts, death and relives, the end of the run and its results.
+#include <string>
+
 #include "kite/Layer.h"
+#include "kite/Selectors.h"
 
 namespace kite {
 class Menu;
@@ -66,6 +69,15 @@ public:
     virtual int getuseReliveTimes() const { return m_useReliveTimes; }
     virtual void setuseReliveTimes(int v) { m_useReliveTimes = v; }
 
+    /// Recharge polling: a purchase starts it; leaving the pause menu or the relive dialog
+    /// leaves ten more queries when it is polling.
+    void startRechargePolling() { m_rechargeQueryCount = 0; }
+    void stopRechargePolling();
+    /// The pause menu is gone again (its countdown ended); the next pause may open one.
+    void pauseMenuClosed() { m_pauseMenuOpen = false; }
+    /// The relive dialog was declined: the next gameOver ends the run.
+    void clearReliving() { m_isReliving = false; }
+
     void keyBackClicked() override;
 
     // State other run objects and the tests read.
@@ -77,6 +89,12 @@ public:
     int getBackdropIndex() const { return m_backdropIndex; }
     int getFinalCoins() const { return m_finalCoins; }
     int getFinalScore() const { return m_finalScore; }
+    int getPendingItem() const { return m_pendingItem; }
+    bool getDeathItemOffered() const { return m_deathItemOffered; }
+    bool getIsPauseMenuOpen() const { return m_pauseMenuOpen; }
+    bool getIsResultShown() const { return m_resultShown; }
+    int getWapenUpCount() const { return m_wapenUpCount; }
+    int getAddHpCount() const { return m_addHpCount; }
     kite::Menu* getPauseMenu() const { return m_pauseMenu; }
     kite::Menu* getItemMenu() const { return m_itemMenu; }
     kite::MenuItemSprite* getWapenUpItem() const { return m_wapenUpItem; }
@@ -89,6 +107,12 @@ public:
 private:
     void offlineOnly();
     int availableGems() const;
+    kite::Node* showItemOffer(int tag, float y, const char* icon, const char* textKey,
+                              kite::SEL_MenuHandler use, kite::SEL_CallFuncN runOut);
+    void showGameOverScreen();
+    void floatText(const std::string& text, const kite::Vec2& from, const kite::Vec2& to);
+    void floatGemIcon(const kite::Vec2& from, const kite::Vec2& to);
+    void askForGems();
 
     bool m_isGameOver = false;
     int m_finalCoins = 0;
@@ -115,4 +139,6 @@ private:
     kite::Menu* m_itemMenu = nullptr;
     kite::MenuItemSprite* m_wapenUpItem = nullptr;
     int m_backdropIndex = 0;
+    bool m_pauseMenuOpen = false;
+    bool m_resultShown = false;
 };
