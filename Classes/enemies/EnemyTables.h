@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "kite/Types.h"
+
 namespace enemytables {
 
 // --- schedule ---
@@ -184,5 +186,18 @@ inline constexpr int kBossDraws = 5;
 inline constexpr int kBossTag = 222;
 inline constexpr int kWarningTag = 135;
 inline constexpr float kWarningSeconds = 4.0f;
+
+/// The shark boss's weak point: its three places, where it is drawn and the box that can be
+/// hit there, relative to the boss.
+struct WeakPlace {
+    kite::Vec2 drawAt;
+    kite::Vec2 boxOrigin;
+    kite::Size boxSize;
+};
+inline constexpr std::array<WeakPlace, 3> kWeakPlaces{{
+    {{-10, 40}, {0, 20}, {40, 80}},
+    {{-125, 25}, {-95, 0}, {40, 60}},
+    {{-100, -55}, {-70, -70}, {40, 60}},
+}};
 
 }  // namespace enemytables

@@ -1,6 +1,5 @@
 #include "enemies/SharkBoss.h"
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,18 +14,6 @@
 
 namespace {
 constexpr float kDegrees = 0.017453292f;
-/// The weak point's three places: where it is drawn and the box that can be hit there,
-/// relative to the boss.
-struct WeakPlace {
-    kite::Vec2 drawAt;
-    kite::Vec2 boxOrigin;
-    kite::Size boxSize;
-};
-constexpr std::array<WeakPlace, 3> kWeakPlaces{{
-    {{-10, 40}, {0, 20}, {40, 80}},
-    {{-125, 25}, {-95, 0}, {40, 60}},
-    {{-100, -55}, {-70, -70}, {40, 60}},
-}};
 }  // namespace
 
 SharkBoss* SharkBoss::create() {
@@ -102,11 +89,11 @@ void SharkBoss::beginFire(kite::Node*) {
 void SharkBoss::updateAttackPosition(float) {
     m_attackPosition = int(lrand48() % 3);
     if (m_weakPoint)
-        m_weakPoint->setPosition(kWeakPlaces[size_t(m_attackPosition)].drawAt);
+        m_weakPoint->setPosition(enemytables::kWeakPlaces[size_t(m_attackPosition)].drawAt);
 }
 
 kite::Rect SharkBoss::collisionRect() {
-    const WeakPlace& place = kWeakPlaces[size_t(m_attackPosition)];
+    const enemytables::WeakPlace& place = enemytables::kWeakPlaces[size_t(m_attackPosition)];
     m_hitRect = kite::Rect(getPositionX() + place.boxOrigin.x, getPositionY() + place.boxOrigin.y,
                            place.boxSize.width, place.boxSize.height);
     return m_hitRect;

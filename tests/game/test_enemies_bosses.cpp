@@ -305,8 +305,9 @@ TEST_P(EveryBossTest, ComesAfterTheWarningAndFallsToAScriptedPlayer) {
     seconds(4.0);
     EXPECT_EQ(bg()->getDistance(), frozen);
     EXPECT_EQ(m->m_bossCount, 1);
-    if (life.entrySound)
+    if (life.entrySound) {
         EXPECT_EQ(countEffect(life.entrySound), 1);
+    }
     seconds(1.2);
     // The scripted player fires at every box it may hit until the boss state ends.
     // Small shots, so that the machine boss has the time to split before it falls.
@@ -320,10 +321,11 @@ TEST_P(EveryBossTest, ComesAfterTheWarningAndFallsToAScriptedPlayer) {
     }
     EXPECT_FALSE(m->m_bossOnStage);
     EXPECT_FALSE(bg()->getIsBoos());
-    if (life.draw == enemytables::kDrawMachine)
+    if (life.draw == enemytables::kDrawMachine) {
         EXPECT_GE(countEffect(life.fallSound), 2);  // a half fell before the last one
-    else
+    } else {
         EXPECT_EQ(countEffect(life.fallSound), 1);
+    }
     EXPECT_GT(pickupCount(), 10u);  // the heart of coins
     seconds(1.0);
     EXPECT_GT(bg()->getDistance(), frozen);
