@@ -194,14 +194,14 @@ void Boss::burstFinished(kite::Node*) {
 }
 
 void Boss::pauseEnemy() {
-    for (kite::Sprite* part : {m_hearSprite, m_eyeSprite, m_gunSprite})
+    for (kite::Sprite* part : {m_hearSprite, m_eyeSprite, m_bodySprite, m_gunSprite})
         if (part)
             part->pauseSchedulerAndActions();
     EnemyModel::pauseEnemy();
 }
 
 void Boss::resumePause() {
-    for (kite::Sprite* part : {m_hearSprite, m_eyeSprite, m_gunSprite})
+    for (kite::Sprite* part : {m_hearSprite, m_eyeSprite, m_bodySprite, m_gunSprite})
         if (part)
             part->resumeSchedulerAndActions();
     EnemyModel::resumePause();
