@@ -11,6 +11,7 @@
 #include "core/FrameSprite.h"
 #include "core/StoredKeys.h"
 #include "host/HostBridge.h"
+#include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
 #include "kite/kite.h"
@@ -129,6 +130,12 @@ bool online() {
     return EntityMgr::instance()->getIsOnline();
 }
 
+/// Asks the server for the stamina and the countdown; the reply reaches receiveGetTiliMsg.
+void sendStaminaQuery() {
+    EntityMgr* reg = EntityMgr::instance();
+    reg->LoginHwnd().sendgetTiliRequest(reg->getUserInfo().m_utoken);
+}
+
 /// Removes the child with the tag, if there is one.
 void removeTagged(Node* parent, int tag) {
     if (Node* child = parent->getChildByTag(tag))
@@ -208,7 +215,7 @@ bool SkyOptionLayer::init() {
     schedule(sel(&SkyOptionLayer::addCoinsPowerGemLight), 2.0f);
 
     if (reg->getIsOnline()) {
-        // TODO(online): send Login::sendgetTiliRequest with the token.
+        sendStaminaQuery();
         // TODO: add the arena lobby AthleticsLayer, hidden, at z-order 91 with tag 100.
     } else {
         RefshPowerStatus();
@@ -763,10 +770,22 @@ void SkyOptionLayer::preStartGame(Ref*) {
         return;
     }
     if (online()) {
-        // TODO(online): send Login::sendbeginjjcRequest and createSearchView while an arena
-        // match is under way, else Login::sendStartGameRequest, with the token and the 1-based
-        // choices; add a LoadingLayer with an empty text at z-order 99 with tag kWaitTag and
-        // stop the sparkle timer.
+        EntityMgr* reg = EntityMgr::instance();
+        Login& login = reg->LoginHwnd();
+        const std::string token = reg->getUserInfo().m_utoken;
+        // The server numbers the choices from 1.
+        const int role = save().m_currentActor + 1;
+        const int pet = save().m_currentPet - 9;
+        const int airship = save().m_currentAirship - 19;
+        if (login.getG_Ischallenging()) {
+            login.sendbeginjjcRequest(token, role, pet, airship);
+            createSearchView();
+        } else {
+            login.sendStartGameRequest(token, role, pet, airship);
+        }
+        if (LoadingLayer* wait = LoadingLayer::createWith(""))
+            addChild(wait, 99, kWaitTag);
+        unschedule(sel(&SkyOptionLayer::addCoinsPowerGemLight));
         return;
     }
     playStartAnimation();
@@ -884,8 +903,8 @@ void SkyOptionLayer::reduceTimeToAddPower(float) {
     if (t < 0 || t > kSecondsPerPoint)
         return;
     if (t == 0) {
-        // TODO(online): send Login::sendgetTiliRequest with the token (also offline; only a
-        // successful reply changes anything).
+        // Also offline: only a successful reply changes anything.
+        sendStaminaQuery();
     }
     m_countdownLabel->setString(countdownText(t));
     if (t != 0)

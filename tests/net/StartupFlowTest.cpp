@@ -17,6 +17,10 @@ using namespace nettest;
 
 namespace {
 
+int fightId() {
+    return EntityMgr::instance()->m_fightID;
+}
+
 class NetworkUp : public HostBridge {
 public:
     int getNetState() override { return 1; }
@@ -141,4 +145,29 @@ TEST_F(StartupFlowTest, ARefusedConfigurationAsksToFetchItAgain) {
     m_layer->popuplayerSureBtnCallback(nullptr);
     ASSERT_TRUE(pumpUntil([&] { return server.hits().size() == 3; }, 5));
     EXPECT_EQ(server.hits()[2].target, "/v1/user/config_info?utoken=T");
+}
+
+TEST_F(StartupFlowTest, TheOnlineHubTakesItsStaminaAndItsStartFromTheServer) {
+    SkyServer server;
+    ASSERT_TRUE(server.started());
+    start(server.baseUrl());
+    m_layer->onlineBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return onScreen<SkyOptionLayer>() != nullptr; }, 10));
+    SkyOptionLayer* hub = onScreen<SkyOptionLayer>();
+    EntityMgr* reg = EntityMgr::instance();
+    // The hub asks for the stamina as it is built; a new account has 5 and no countdown.
+    reg->m_gameParameter.m_powerNumber = 0;
+    ASSERT_TRUE(pumpUntil([&] { return reg->m_gameParameter.m_powerNumber == 5; }, 5));
+    EXPECT_EQ(hub->getPowerTime(), 0);
+
+    hub->preStartGame(nullptr);
+    EXPECT_NE(hub->getChildByTag(SkyOptionLayer::kWaitTag), nullptr);
+    ASSERT_TRUE(pumpUntil([] { return fightId() > 0; }, 5));
+    // Reply 30: the start animation, then the loading screen and the run.
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            kite::Scene* s = kite::Director::getInstance()->getRunningScene();
+            return s && s->getTag() == 1234;
+        },
+        15));
 }
