@@ -64,7 +64,8 @@ inline constexpr std::array<FlagSpec, 20> kFlags{{
     {FlagId::Lucky, "--lucky", "SKY_LUCKY", "K",
      "with --scene run: the lucky coin's kind (default 601, none)"},
     {FlagId::Autoplay, "--autoplay", "SKY_AUTOPLAY", nullptr,
-     "a bot plays a run (implies --scene run); prints a summary line at the end"},
+     "a bot plays (through the title and the hub, or only the run with --scene run) and "
+     "prints a summary line at the end"},
     {FlagId::Seconds, "--seconds", "SKY_SECONDS", "S",
      "with --autoplay: stop after S simulated seconds (default 60)"},
     {FlagId::AudioList, "--audio-list", "SKY_AUDIO_LIST", "FILE",
