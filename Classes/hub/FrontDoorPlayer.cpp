@@ -1,11 +1,13 @@
 #include "hub/FrontDoorPlayer.h"
 
 #include <chrono>
+#include <thread>
 
 #include "core/EntityMgr.h"
 #include "hub/PromptLayer.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
+#include "net/HttpProxy.h"
 #include "run/BackgroundLayer.h"
 #include "run/EnemyBridge.h"
 #include "run/SkyStatus.h"
@@ -114,7 +116,7 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
             return;
         }
         if (shown(start->getModeMenu()))
-            tapNode(start->getOfflineItem());
+            tapNode(m_online ? start->getOnlineItem() : start->getOfflineItem());
         return;
     }
     if (auto* hub = childOf<SkyOptionLayer>(scene)) {
@@ -140,13 +142,18 @@ autoplay::Summary FrontDoorPlayer::summary() const {
     return s;
 }
 
-autoplay::Summary FrontDoorPlayer::play(double seconds, bool draw) {
+autoplay::Summary FrontDoorPlayer::play(double seconds, bool draw, bool online) {
     const auto wallStart = std::chrono::steady_clock::now();
     Director* d = Director::getInstance();
-    FrontDoorPlayer player;
+    FrontDoorPlayer player(online);
     const unsigned frames = unsigned(seconds / d->getAnimationInterval() + 0.5);
+    const auto frame = std::chrono::duration<double>(d->getAnimationInterval());
     unsigned done = 0;
     for (; done < frames && !d->hasEnded() && !player.isStuck(); ++done) {
+        // The server answers in real time: racing ahead would run out the wait overlays.
+        if (const net::HttpProxy* proxy = net::HttpProxy::instanceIfAny();
+            online && proxy && proxy->isBusy())
+            std::this_thread::sleep_for(frame);
         d->mainLoop(draw);
         player.step();
     }

@@ -21,6 +21,9 @@ public:
     /// Simulated seconds a dead craft's run may stay on screen before the session gives up.
     static constexpr double kStuckAfterDeathSeconds = 20;
 
+    /// `online`: the player goes online on the start-up screen instead of offline.
+    explicit FrontDoorPlayer(bool online = false) : m_online(online) {}
+
     /// Looks at the running scene and acts; call once per frame.
     void step();
     /// True once a run has ended in a death that led nowhere.
@@ -31,8 +34,9 @@ public:
     autoplay::Summary summary() const;
 
     /// Launch is done by the caller; runs the director for `seconds` of simulated time with a
-    /// player at the front door. `draw` draws each frame with the director's renderer.
-    static autoplay::Summary play(double seconds, bool draw = true);
+    /// player at the front door. `draw` draws each frame with the director's renderer. While
+    /// a server request is under way the frames follow real time, as the server's do.
+    static autoplay::Summary play(double seconds, bool draw = true, bool online = false);
 
 private:
     void lookAtScreen(kite::Scene* scene);
@@ -42,6 +46,7 @@ private:
     void tapFirstButton(const PromptLayer* prompt);
     void closeRun();
 
+    bool m_online = false;
     unsigned m_frame = 0;
     kite::Scene* m_screen = nullptr;  // identity only
     unsigned m_screenFrames = 0;

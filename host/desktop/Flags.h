@@ -25,6 +25,7 @@ enum class FlagId {
     Pet,
     Lucky,
     Autoplay,
+    Online,
     Seconds,
     AudioList,
     Boss,
@@ -39,7 +40,7 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 20> kFlags{{
+inline constexpr std::array<FlagSpec, 21> kFlags{{
     {FlagId::Res, "--res", "SKY_RES", "DIR", "resource folder (default: the build's res/)"},
     {FlagId::Writable, "--writable", "SKY_WRITABLE", "DIR",
      "settings, device id and logs (default: $XDG_DATA_HOME/sky or ~/.local/share/sky)"},
@@ -66,6 +67,8 @@ inline constexpr std::array<FlagSpec, 20> kFlags{{
     {FlagId::Autoplay, "--autoplay", "SKY_AUTOPLAY", nullptr,
      "a bot plays (through the title and the hub, or only the run with --scene run) and "
      "prints a summary line at the end"},
+    {FlagId::Online, "--online", "SKY_ONLINE", nullptr,
+     "with --autoplay: the player goes online on the start-up screen"},
     {FlagId::Seconds, "--seconds", "SKY_SECONDS", "S",
      "with --autoplay: stop after S simulated seconds (default 60)"},
     {FlagId::AudioList, "--audio-list", "SKY_AUDIO_LIST", "FILE",
@@ -96,6 +99,7 @@ struct Options {
     std::optional<int> pet;
     std::optional<int> lucky;
     bool autoplay = false;
+    bool online = false;
     double seconds = 60;
     std::string audioList;
     std::optional<int> boss;

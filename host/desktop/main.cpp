@@ -174,7 +174,7 @@ int runWindow(const skyhost::Options& o) {
     kite::Director* director = kite::Director::getInstance();
     const unsigned start = director->getTotalFrames();
     // With --autoplay a player goes through the screens; in a run the bot flies.
-    FrontDoorPlayer player;
+    FrontDoorPlayer player(o.online);
     unsigned seen = director->getTotalFrames();
     while (!g_stop && !director->hasEnded() && window->pollEvents()) {
         window->stepRealTime();
@@ -209,8 +209,9 @@ int runHeadless(const skyhost::Options& o) {
     if (o.autoplay) {
         // As fast as the machine goes: the summary's last line is what callers read. Without
         // --scene run the player starts at the first scene, like a person.
-        const autoplay::Summary summary = o.scene == "run" ? autoplay::run(o.seconds, runChoice(o))
-                                                           : FrontDoorPlayer::play(o.seconds);
+        const autoplay::Summary summary = o.scene == "run"
+                                              ? autoplay::run(o.seconds, runChoice(o))
+                                              : FrontDoorPlayer::play(o.seconds, true, o.online);
         if (offscreen)
             offscreen->saveScreenshot(o.screenshot);
         if (!o.audioList.empty())
