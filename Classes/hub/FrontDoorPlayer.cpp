@@ -10,6 +10,10 @@
 #include "net/HttpProxy.h"
 #include "run/BackgroundLayer.h"
 #include "run/EnemyBridge.h"
+#include "run/GamePauseLayer.h"
+#include "run/GemRelive.h"
+#include "run/SKYGameOverLayer.h"
+#include "run/SKYLayer.h"
 #include "run/SkyStatus.h"
 #include "server/LoadingProcedure.h"
 
@@ -59,6 +63,13 @@ void FrontDoorPlayer::step() {
         flyRun(scene);
         return;
     }
+    if (GamePauseLayer* pause = childOf<GamePauseLayer>(scene)) {
+        // Paused by a stray tap: a player goes on with the run.
+        if (++m_frame % kThinkFrames == 0 && !pause->isCountingDown() && pause->getActionMenu() &&
+            !pause->getActionMenu()->getChildren().empty())
+            tapNode(pause->getActionMenu()->getChildren().front());
+        return;
+    }
     if (m_runScene)
         closeRun();
     if (scene != m_screen) {
@@ -88,13 +99,21 @@ void FrontDoorPlayer::flyRun(Scene* scene) {
         m_current.coins = status->getTimeCoins();
     }
     m_current.kills = enemybridge::killCount();
-    if (m_bot->getDeaths() > 0) {
-        // TODO: tap the game-over screen's way back to the hub once it exists; until then a
-        // death that leads nowhere ends the session.
-        const double interval = Director::getInstance()->getAnimationInterval();
-        if (double(++m_deadFrames) * interval > kStuckAfterDeathSeconds)
-            m_stuck = true;
+    if (m_bot->getDeaths() == 0)
+        return;
+    // After a death: decline a paid relive, then take the result screen's way to the hub.
+    if (SKYLayer* run = reg->getSKYLayer(); run && ++m_frame % kThinkFrames == 0) {
+        if (GemRelive* offer = childOf<GemRelive>(run)) {
+            if (offer->getButtonMenu() && !offer->getButtonMenu()->getChildren().empty())
+                tapNode(offer->getButtonMenu()->getChildren().front());
+        } else if (SKYGameOverLayer* result = childOf<SKYGameOverLayer>(run)) {
+            if (shown(result->getButtonMenu()) && !result->getButtonMenu()->getChildren().empty())
+                tapNode(result->getButtonMenu()->getChildren().front());
+        }
     }
+    const double interval = Director::getInstance()->getAnimationInterval();
+    if (double(++m_deadFrames) * interval > kStuckAfterDeathSeconds)
+        m_stuck = true;
 }
 
 void FrontDoorPlayer::closeRun() {

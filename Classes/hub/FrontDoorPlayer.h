@@ -18,15 +18,16 @@ public:
     static constexpr unsigned kThinkFrames = 20;
     /// Frames a new screen is looked at before the first tap on it (a second and a half).
     static constexpr unsigned kLookFrames = 90;
-    /// Simulated seconds a dead craft's run may stay on screen before the session gives up.
-    static constexpr double kStuckAfterDeathSeconds = 20;
+    /// Simulated seconds a run may stay on screen after its death before the session gives up
+    /// (the result screen's presentation takes a few).
+    static constexpr double kStuckAfterDeathSeconds = 60;
 
     /// `online`: the player goes online on the start-up screen instead of offline.
     explicit FrontDoorPlayer(bool online = false) : m_online(online) {}
 
     /// Looks at the running scene and acts; call once per frame.
     void step();
-    /// True once a run has ended in a death that led nowhere.
+    /// True once a death has led nowhere for kStuckAfterDeathSeconds.
     bool isStuck() const { return m_stuck; }
     int getRuns() const { return m_runs; }
     int getTaps() const { return m_taps; }

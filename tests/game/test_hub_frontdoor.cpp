@@ -35,4 +35,24 @@ TEST_F(FrontDoor, APlayerGoesOfflineThroughTheHubIntoARun) {
     EXPECT_EQ(kite::UserDefault::getInstance()->getIntegerForKey("PowerNumber", 0), 5);
 }
 
+TEST_F(FrontDoor, APausedRunIsTakenUpAgainAsTheSameRun) {
+    app::surfaceCreated(854, 480);
+    FrontDoorPlayer player;
+    auto play = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            kite::Director::getInstance()->mainLoop();
+            player.step();
+        }
+    };
+    play(10);
+    ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
+    EntityMgr::instance()->getSKYLayer()->gamePause(nullptr);
+    frames(1);
+    ASSERT_NE(running()->getTag(), LoadingResources::kRunSceneTag);
+    play(6);  // a look, Continue, the 3-2-1 countdown
+    EXPECT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
+    EXPECT_EQ(player.getRuns(), 1);
+    EXPECT_FALSE(player.isStuck());
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The loading screen between hub and run, and the whole offline loop a player lives in.
+#include "run/SKYGameOverLayer.h"
 #include "run/SKYLayer.h"
 #include "test_hub_fixture.h"
 
@@ -87,8 +88,8 @@ TEST_F(Loading, AnUnknownDestinationLoadsNothingAndStays) {
 }
 
 // A returning player: offline, the hub shows the stored gold, the endless-run and start buttons
-// lead through the loading screen into a run, and the way back lands in a hub with the same
-// save data.
+// lead through the loading screen into a run, and the result screen's way back lands in a hub
+// with the save data the run left.
 TEST_F(Loading, AnOfflineLoopFromTheFirstSceneToARunAndBackKeepsTheSaveData) {
     storeReturningPlayer(1234, 4);
     EntityMgr::instance()->m_gameParameter.m_maxScore = 0;
@@ -118,14 +119,27 @@ TEST_F(Loading, AnOfflineLoopFromTheFirstSceneToARunAndBackKeepsTheSaveData) {
     stored.GetGameData();
     EXPECT_EQ(stored.m_coinsNumber, 1234);
 
-    // TODO: leave the run through the game-over screen's back button once it exists.
-    kite::Director::getInstance()->replaceScene(LoadingResources::scene(LoadingResources::kToHub));
-    frames(1 + 7 + 2 + 1);
+    // The run ends; its result screen's first button leads back to the hub.
+    SKYLayer* run = EntityMgr::instance()->getSKYLayer();
+    run->gameOver();
+    SKYGameOverLayer* result = childOf<SKYGameOverLayer>(run);
+    ASSERT_NE(result, nullptr);
+    for (int i = 0; i < 20 * 60 && !result->getButtonMenu()->isVisible(); ++i)
+        frames(1);
+    ASSERT_TRUE(result->getButtonMenu()->isVisible());
+    const int coinsAfterRun = EntityMgr::instance()->m_gameParameter.m_coinsNumber;
+    EXPECT_GE(coinsAfterRun, 1234);
+    frames(1);
+    pressItem(result->getButtonMenu()->getChildren().front());
+    frames(1);
+    ASSERT_NE(onScreen<LoadingResources>(), nullptr);
+    frames(7 + 2 + 1);
     hub = onScreen<SkyOptionLayer>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(EntityMgr::instance()->getSKYLayer(), nullptr);
     EXPECT_EQ(EntityMgr::instance()->getActorSprite(), nullptr);
-    EXPECT_EQ(hub->getCoinsLabel()->getString(), "1234");
+    EXPECT_EQ(hub->getCoinsLabel()->getString(), std::to_string(coinsAfterRun));
+    EXPECT_EQ(EntityMgr::instance()->m_gameParameter.m_coinsNumber, coinsAfterRun);
     EXPECT_EQ(hub->getLitPowerCount(), 4);
     EXPECT_EQ(stackSize(), 1);
     EXPECT_EQ(stackTop(), STAGE_HUB);
