@@ -174,7 +174,9 @@ void HttpProxy::deliver(HttpTask* task, bool transferred) {
         Json::Value reply;
         const bool parsed = parseReply(task->m_data, reply);
         const bool ok = transferred && parsed;
-        (task->m_target->*(task->m_callback))(ok, reply, task->m_userData);
+        kite::Ref* target = task->m_target;
+        const SEL_HttpResponse callback = task->m_callback;
+        (target->*callback)(ok, reply, task->m_userData);
     }
     task->release();
 }
