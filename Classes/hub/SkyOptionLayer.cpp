@@ -793,8 +793,13 @@ void SkyOptionLayer::preStartGame(Ref*) {
 
 void SkyOptionLayer::playStartAnimation() {
     // A second press while the point is flying would start the run twice.
-    if (!m_lastPower || m_lastPower->getNumberOfRunningActions() > 0)
+    if (!m_lastPower || m_startAnimating)
         return;
+    m_startAnimating = true;
+    // The flying point is no longer part of the row: a stamina reply redrawing the row in
+    // these 0.3 s must not take it away, or the run would never start.
+    m_powerPoints.erase(std::remove(m_powerPoints.begin(), m_powerPoints.end(), m_lastPower),
+                        m_powerPoints.end());
     const Vec2 to(0.78f * m_winSize.width, 0.12f * m_winSize.height);
     m_lastPower->runAction(Sequence::create(
         MoveTo::create(0.3f, to), CallFunc::create(this, sel(&SkyOptionLayer::startGame))));

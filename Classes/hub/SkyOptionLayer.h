@@ -147,6 +147,7 @@ private:
     kite::Size m_pointSize;
     kite::Rect m_fillRect;
     int m_litPoints = 0;
+    bool m_startAnimating = false;
     std::vector<kite::Sprite*> m_powerPoints;
 
     kite::Menu* m_arenaMenu = nullptr;

@@ -247,7 +247,9 @@ TEST_F(Hub, StartFliesTheLastPointForAFifthOfASecondAndLeavesForTheRun) {
     press(hub->getWujingMenu());
     press(hub->getStartMenu());
     press(hub->getStartMenu());  // a second press while the point flies changes nothing
-    seconds(0.25);
+    seconds(0.1);
+    hub->receiveGetTiliMsg(true, 32, 4, 300);  // a stamina reply redraws the row meanwhile
+    seconds(0.15);
     EXPECT_EQ(onScreen<SkyOptionLayer>(), hub);
     seconds(0.1);
     LoadingResources* loading = onScreen<LoadingResources>();
