@@ -153,6 +153,20 @@ TEST(FileUtils, ResolvesUnderTheRootsInOrder) {
     EXPECT_EQ(files->getWritablePath(), (dir / "w").string() + "/");
     EXPECT_TRUE(fs::is_directory(dir / "w"));
 
+    // A root given relative to the working directory resolves to absolute paths, so that a
+    // resolved path resolves to itself (textures next to their sheets, particle images).
+    std::error_code ec;
+    fs::path oldCwd = fs::current_path();
+    fs::current_path(dir, ec);
+    ASSERT_FALSE(ec);
+    files->setResourceRoot("a");
+    std::string resolved = files->fullPathForFilename("music/one.ogg");
+    ASSERT_FALSE(resolved.empty());
+    EXPECT_EQ(resolved.front(), '/');
+    EXPECT_EQ(files->fullPathForFilename(resolved), resolved);
+    EXPECT_EQ(files->getStringFromFile(resolved), "A");
+    fs::current_path(oldCwd);
+
     files->setResourceRoot("");
     for (size_t i = 0; i < saved.size(); ++i) {
         files->addSearchPath(saved[i]);

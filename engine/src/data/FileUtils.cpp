@@ -45,7 +45,11 @@ void FileUtils::addSearchPath(const std::string& dir) {
     if (dir.empty()) {
         return;
     }
-    std::string path = withSlash(dir);
+    // Roots are kept absolute: a resolved path is often resolved again (a sheet's texture,
+    // a particle's image), and a relative one would get the root prefixed twice.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(dir, ec);
+    std::string path = withSlash(ec ? dir : absolute.lexically_normal().string());
     for (const auto& existing : m_searchPaths) {
         if (existing == path) {
             return;
