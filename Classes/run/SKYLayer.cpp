@@ -11,6 +11,7 @@
 #include "core/FrameSprite.h"
 #include "core/GroupSprite.h"
 #include "host/HostBridge.h"
+#include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
 #include "kite/kite.h"
@@ -94,6 +95,31 @@ int percentOf(const std::array<runtables::PercentBonus, N>& table, int key) {
         if (b.key == key)
             return b.percent;
     return 0;
+}
+
+/// The wait overlay over the run while the server answers (one at a time).
+void showWait(Node* layer, int z) {
+    if (layer->getChildByTag(SKYLayer::kWaitTag))
+        return;
+    if (LoadingLayer* wait = LoadingLayer::createWith(""))
+        layer->addChild(wait, z, SKYLayer::kWaitTag);
+}
+
+/// Asks the server to use one stored item; its reply reaches receiveUseItemMsg.
+void requestItemUse(Node* layer, int itemId) {
+    showWait(layer, 999);
+    EntityMgr* reg = EntityMgr::instance();
+    reg->LoginHwnd().sendUseItemRequest(reg->getUserInfo().m_utoken, itemId);
+}
+
+/// Sends the run's final numbers and the distance flown; the reply reaches receiveServiceMsg.
+void requestGameOver(SKYLayer* layer, const BackgroundLayer* background) {
+    EntityMgr* reg = EntityMgr::instance();
+    reg->LoginHwnd().sendGameOverRequest(reg->getUserInfo().m_utoken, layer->getFinalScore(),
+                                         layer->getFinalCoins(), layer->getWapenUpCount(),
+                                         layer->getAddHpCount(),
+                                         background ? background->getDistance() : 0);
+    showWait(layer, 99);
 }
 
 }  // namespace
@@ -352,7 +378,7 @@ void SKYLayer::gameOver() {
     m_finalCoins = bonusCoins(m_skyStatus ? m_skyStatus->getTimeCoins() : 0, pet, lucky);
     m_finalScore = bonusScore(m_skyStatus ? m_skyStatus->getGameScore() : 0, pet, lucky);
     if (reg->getIsOnline()) {
-        // TODO(online): send the game-over request and show the wait overlay (z 99, tag 10086).
+        requestGameOver(this, m_backgroundLayer);
     } else {
         showGameOverScreen();
     }
@@ -404,7 +430,7 @@ void SKYLayer::receiveServiceMsg(bool ok, int ret, int /*gold*/, int taskFinishI
 }
 
 void SKYLayer::popuplayerSureBtnCallback(Node*) {
-    // TODO(online): send the game-over request again with the stored final numbers.
+    requestGameOver(this, m_backgroundLayer);
 }
 
 void SKYLayer::popuplayerCancelBtnCallback(Node*) {
@@ -649,7 +675,7 @@ void SKYLayer::itemToResume() {
     }
     m_isReliving = true;
     m_pendingItem = kReliveId;
-    // TODO(online): show the wait overlay (z 999, tag 10086) and send the use request for 11.
+    requestItemUse(this, kReliveId);
 }
 
 void SKYLayer::useItem2(Ref*) {
@@ -658,7 +684,7 @@ void SKYLayer::useItem2(Ref*) {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getIsOnline()) {
         m_pendingItem = kStartSprintId;
-        // TODO(online): show the wait overlay (z 999, tag 10086) and send the use request for 10.
+        requestItemUse(this, kStartSprintId);
         return;
     }
     useOne(reg->m_gameParameter.m_itemInfo[kStartSprintItem]);
@@ -673,7 +699,7 @@ void SKYLayer::useItem3(Ref*) {
     const bool free = reg->getLuckyType() == runtables::kLuckyDeathSprint;
     if (!free && reg->getIsOnline()) {
         m_pendingItem = kDeathSprintId;
-        // TODO(online): show the wait overlay (z 999, tag 10086) and send the use request for 12.
+        requestItemUse(this, kDeathSprintId);
         return;
     }
     if (!free)
@@ -738,5 +764,5 @@ void SKYLayer::receiveUseItemMsg(Ref* object) {
 
 void SKYLayer::popuplayerUseItemSureBtnCallback(Node*) {
     m_isReliving = true;
-    // TODO(online): show the wait overlay (z 999, tag 10086) and send m_pendingItem's use again.
+    requestItemUse(this, m_pendingItem);
 }
