@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "core/EntityMgr.h"
 #include "kite/kite.h"
@@ -62,20 +63,50 @@ void AutoplayBot::tap(const Vec2& p) {
     ++m_touches;
 }
 
-Vec2 AutoplayBot::clearOfButtons(const Vec2& from, const Vec2& target) const {
-    // A player aiming past the buttons taps further along the same line, not on them.
+namespace {
+
+/// The on-screen boxes of a menu's items, a little enlarged: where a finger would press them.
+void addButtonBoxes(const Menu* menu, std::vector<Rect>& out) {
+    if (!menu || !menu->isVisible())
+        return;
+    constexpr float kMargin = 8;
+    for (const Node* item : menu->getChildren()) {
+        const Rect box = item->getBoundingBox();
+        const Vec2 lo = menu->convertToWorldSpace(Vec2(box.getMinX(), box.getMinY()));
+        const Vec2 hi = menu->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+        out.emplace_back(lo.x - kMargin, lo.y - kMargin, hi.x - lo.x + 2 * kMargin,
+                         hi.y - lo.y + 2 * kMargin);
+    }
+}
+
+}  // namespace
+
+bool AutoplayBot::clearOfButtons(const Vec2& from, const Vec2& target, Vec2& out) const {
+    // A player aiming past a button taps elsewhere on the same line, never on the button.
+    std::vector<Rect> buttons;
+    if (SKYLayer* run = EntityMgr::instance()->getSKYLayer()) {
+        addButtonBoxes(run->getPauseMenu(), buttons);
+        addButtonBoxes(run->getItemMenu(), buttons);
+    }
+    if (SkySkill* skill = EntityMgr::instance()->getSkySkill())
+        addButtonBoxes(skill->getSkillMenu(), buttons);
     const Size win = Director::getInstance()->getWinSize();
-    auto onButton = [&](const Vec2& p) {
-        const bool bottomLeft = p.y < 0.25f * win.height && p.x < 0.5f * win.width;
-        const bool topRight = p.x > win.width - 64 && p.y > win.height - 64;
-        return bottomLeft || topRight;
+    auto usable = [&](const Vec2& p) {
+        if (p.x < 1 || p.y < 1 || p.x > win.width - 1 || p.y > win.height - 1)
+            return false;
+        for (const Rect& r : buttons)
+            if (r.containsPoint(p))
+                return false;
+        return true;
     };
-    Vec2 p = target;
-    for (int i = 0; i < 20 && onButton(p); ++i)
-        p = from + (p - from) * 1.15f;
-    p.x = std::min(std::max(p.x, 1.0f), win.width - 1);
-    p.y = std::min(std::max(p.y, 1.0f), win.height - 1);
-    return p;
+    for (float scale : {1.0f, 1.15f, 1.3f, 1.5f, 1.75f, 2.0f, 0.85f, 0.7f, 0.55f, 0.4f}) {
+        const Vec2 p = from + (target - from) * scale;
+        if (usable(p)) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
 }
 
 void AutoplayBot::think(float) {
@@ -112,42 +143,100 @@ void AutoplayBot::think(float) {
             target = e;
         }
     }
-    tap(clearOfButtons(barrel, target));
+    Vec2 p;
+    if (clearOfButtons(barrel, target, p))
+        tap(p);
 }
+
+namespace {
+
+/// One run flown by the bot inside a stretch of autoplay.
+class FlownRun {
+public:
+    /// Builds a run from the choice and shows it; false when it cannot be built.
+    bool start(const runsetup::RunChoice& choice) {
+        Scene* scene = runsetup::prepareRun(choice);
+        if (!scene)
+            return false;
+        m_bot = AutoplayBot::create();
+        scene->addChild(m_bot, 100000);
+        Director* d = Director::getInstance();
+        if (d->getRunningScene())
+            d->replaceScene(scene);
+        else
+            d->runWithScene(scene);
+        m_endedFrames = 0;
+        m_deadFrames = 0;
+        return true;
+    }
+
+    /// After a frame: true once the run is over and its result has been on screen a while
+    /// (or its craft has lain dead far too long, which a run that cannot end would do).
+    bool isOver() {
+        SKYLayer* run = EntityMgr::instance()->getSKYLayer();
+        ActorSprite* craft = EntityMgr::instance()->getActorSprite();
+        if (run && run->getIsGameOver())
+            return ++m_endedFrames >= kResultFrames;
+        if (craft && craft->getIsDead())
+            return ++m_deadFrames >= kStuckFrames;
+        m_deadFrames = 0;
+        return false;
+    }
+
+    /// Adds this run's numbers to the totals.
+    void addTo(Summary& s) const {
+        EntityMgr* reg = EntityMgr::instance();
+        if (BackgroundLayer* bg = reg->getBackgroundLayer())
+            s.distance += bg->getDistance();
+        if (SkyStatus* status = reg->getSkyStatus()) {
+            s.score += status->getGameScore();
+            s.coins += status->getTimeCoins();
+        }
+        s.kills += enemybridge::killCount();
+        if (m_bot)
+            s.deaths += m_bot->getDeaths();
+    }
+
+private:
+    // A player looks at the result for two seconds before playing again.
+    static constexpr unsigned kResultFrames = 120;
+    static constexpr unsigned kStuckFrames = 60 * 30;
+    RefPtr<AutoplayBot> m_bot;
+    unsigned m_endedFrames = 0;
+    unsigned m_deadFrames = 0;
+};
+
+}  // namespace
 
 Summary run(double seconds, const runsetup::RunChoice& choice, bool draw) {
     const auto wallStart = std::chrono::steady_clock::now();
     Summary s;
     Director* d = Director::getInstance();
-    Scene* scene = runsetup::prepareRun(choice);
-    if (!scene)
-        return s;
-    AutoplayBot* bot = AutoplayBot::create();
-    scene->addChild(bot, 100000);
-    if (d->getRunningScene())
-        d->replaceScene(scene);
-    else
-        d->runWithScene(scene);
-    s.runs = 1;
     const unsigned frames = unsigned(seconds / d->getAnimationInterval() + 0.5);
-    bot->retain();
+    auto current = std::make_unique<FlownRun>();
+    if (!current->start(choice))
+        return s;
+    s.runs = 1;
     for (unsigned i = 0; i < frames; ++i) {
         d->mainLoop(draw);
         ++s.frames;
-        // TODO: start a new run after each death once a run can end and restart.
-        if (bot->getDeaths() > 0)
+        if (!current->isOver())
+            continue;
+        current->addTo(s);
+        // The old run leaves the stage (and the registry) before the next one is built.
+        current.reset();
+        d->replaceScene(Scene::create());
+        if (++i >= frames)
             break;
+        d->mainLoop(draw);
+        ++s.frames;
+        current = std::make_unique<FlownRun>();
+        if (!current->start(choice))
+            break;
+        ++s.runs;
     }
-    EntityMgr* reg = EntityMgr::instance();
-    s.deaths = bot->getDeaths();
-    bot->release();
-    if (BackgroundLayer* bg = reg->getBackgroundLayer())
-        s.distance = bg->getDistance();
-    if (SkyStatus* status = reg->getSkyStatus()) {
-        s.score = status->getGameScore();
-        s.coins = status->getTimeCoins();
-    }
-    s.kills = enemybridge::killCount();
+    if (current)
+        current->addTo(s);
     s.simSeconds = double(s.frames) * d->getAnimationInterval();
     s.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

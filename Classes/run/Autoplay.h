@@ -38,15 +38,16 @@ public:
 
 private:
     void tap(const kite::Vec2& p);
-    kite::Vec2 clearOfButtons(const kite::Vec2& from, const kite::Vec2& target) const;
+    /// A point on the line from the barrel through the target that lies on no button.
+    bool clearOfButtons(const kite::Vec2& from, const kite::Vec2& target, kite::Vec2& out) const;
     int m_deaths = 0;
     int m_touches = 0;
     int m_touchId = 0;
 };
 
-/// Runs the director for `seconds` of simulated time with the bot playing a run prepared
-/// from the choice (the first death ends it while a run cannot yet end). `draw` draws each
-/// frame with the director's renderer.
+/// Runs the director for `seconds` of simulated time with the bot playing runs prepared from
+/// the choice: when a run has ended (its result shown for 2 s) a new one starts. The numbers
+/// are summed over the runs. `draw` draws each frame with the director's renderer.
 Summary run(double seconds, const runsetup::RunChoice& choice, bool draw = true);
 
 }  // namespace autoplay
