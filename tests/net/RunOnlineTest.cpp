@@ -1,0 +1,115 @@
+// A run online against a recording server on 127.0.0.1: its stored items are used only when
+// the server agrees, a failed use or settlement is asked again with the same numbers, and the
+// end of the run goes to the server.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "NetTestUtil.h"
+#include "core/ConfigMgr.h"
+#include "core/EntityMgr.h"
+#include "hub/PromptLayer.h"
+#include "kite/kite.h"
+#include "run/RunSetup.h"
+#include "run/SKYLayer.h"
+
+using namespace nettest;
+
+namespace {
+
+class RunOnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startWorld(m_server.baseUrl());
+        kite::FileUtils::getInstance()->setResourceRoot(SKY_TEST_RES_DIR);
+        m_null = kite::createNullRenderer();
+        kite::Director::getInstance()->setRenderer(m_null.get());
+        kite::AudioEngine::setBackendKind("null");
+        runsetup::offlineStart();
+        kite::Scene* scene = runsetup::prepareRun(runsetup::RunChoice());
+        ASSERT_NE(scene, nullptr);
+        kite::Director::getInstance()->runWithScene(scene);
+        for (int i = 0; i < 3; ++i)
+            kite::Director::getInstance()->mainLoop();
+        EntityMgr* reg = EntityMgr::instance();
+        reg->setIsOnline(true);
+        UserInfo user;
+        user.setUtoken("TOKEN");
+        reg->setUserInfo(user);
+        reg->m_fightID = 8;
+        m_run = reg->getSKYLayer();
+        ASSERT_NE(m_run, nullptr);
+    }
+    void TearDown() override {
+        stopWorld();
+        ConfigMgr::destroyInstance();
+        kite::Director::getInstance()->setRenderer(nullptr);
+    }
+
+    PromptLayer* question() const {
+        for (kite::Node* child : m_run->getChildren()) {
+            if (auto* p = dynamic_cast<PromptLayer*>(child))
+                return p;
+        }
+        return nullptr;
+    }
+    std::vector<std::string> targets() const {
+        std::vector<std::string> out;
+        for (const auto& h : m_server.hits()) {
+            // Bosses may ask for their points meanwhile; only the run's own requests count.
+            if (h.target.find("boss_over") == std::string::npos)
+                out.push_back(h.target);
+        }
+        return out;
+    }
+
+    LoopbackServer m_server;
+    std::unique_ptr<kite::Renderer> m_null;
+    SKYLayer* m_run = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RunOnlineTest, TheStoredReliveIsUsedOnlyWhenTheServerAgrees) {
+    EntityMgr::instance()->m_gameParameter.m_itemInfo[31].number = 1;
+    m_server.setReply({500, "{}", false});
+    m_run->itemToResume();
+    EXPECT_NE(m_run->getChildByTag(SKYLayer::kWaitTag), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return question() != nullptr; }, 5));
+    EXPECT_EQ(EntityMgr::instance()->m_gameParameter.m_itemInfo[31].number, 1);
+
+    // OK asks again for the same item; this time the server agrees.
+    m_server.setReply({200, R"({"ret":77,"useItemsID":11})", false});
+    m_run->popuplayerUseItemSureBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return EntityMgr::instance()->m_gameParameter.m_itemInfo[31].number == 0; }, 5));
+    EXPECT_EQ(m_run->getChildByTag(SKYLayer::kWaitTag), nullptr);
+    EXPECT_EQ(m_run->getReliveCount(), 1);
+    const auto sent = targets();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "/v1/user/use_items?item_id=11&utoken=TOKEN");
+    EXPECT_EQ(sent[1], sent[0]);
+}
+
+TEST_F(RunOnlineTest, TheEndOfTheRunIsSettledByTheServerAndResentAfterAFailure) {
+    m_server.setReply({500, "{}", false});
+    m_run->gameOver();
+    EXPECT_NE(m_run->getChildByTag(SKYLayer::kWaitTag), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return question() != nullptr; }, 5));
+    EXPECT_FALSE(m_run->getIsResultShown());
+
+    m_server.setReply({200, R"({"ret":26,"taskFinishID":0,"userInfo":{"ugold":5}})", false});
+    question()->removeFromParent();
+    m_run->popuplayerSureBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return m_run->getIsResultShown(); }, 5));
+    const auto sent = targets();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string expected =
+        "/v1/user/game_over?fightID=8&gold=" + std::to_string(m_run->getFinalCoins()) +
+        "&item0_count=0&item1_count=0&item2_count=0&maxRange=";
+    EXPECT_EQ(sent[0].rfind(expected, 0), 0u) << sent[0];
+    EXPECT_NE(sent[0].find("&record=" + std::to_string(m_run->getFinalScore()) + "&utoken=TOKEN"),
+              std::string::npos)
+        << sent[0];
+    EXPECT_EQ(sent[1].rfind(expected, 0), 0u) << sent[1];
+}
