@@ -54,10 +54,11 @@ HttpProxy::HttpProxy() {
 HttpProxy::~HttpProxy() {
     kite::Director::getInstance()->getScheduler()->unschedule(kite::sel(&HttpProxy::dispatch),
                                                               this);
-    stop();
+    stopWorker();
     deleteAll(m_requestPool);
     deleteAll(m_donePool);
     deleteAll(m_errorPool);
+    releaseCurl();
 }
 
 bool HttpProxy::isUsableBaseUrl(const std::string& url) {
@@ -88,13 +89,23 @@ void HttpProxy::run() {
 }
 
 void HttpProxy::stop() {
+    stopWorker();
+    releaseCurl();
+}
+
+void HttpProxy::stopWorker() {
     {
+        // Under the pause's lock, so the worker cannot miss the wake-up between its look at
+        // the flag and its wait.
         std::lock_guard<std::mutex> lock(m_pauseMutex);
         m_running.store(false);
     }
     m_pauseWake.notify_all();
     if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
         m_worker.join();
+}
+
+void HttpProxy::releaseCurl() {
     if (m_curlReady) {
         curl_global_cleanup();
         m_curlReady = false;

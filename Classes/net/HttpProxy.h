@@ -70,6 +70,8 @@ public:
 
 private:
     void workerLoop();
+    void stopWorker();
+    void releaseCurl();
     void deliver(HttpTask* task, bool transferred);
     static void deleteAll(ans::TaskPool<HttpTask>& pool);
 
