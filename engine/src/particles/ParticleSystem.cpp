@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "data/Plist.h"
@@ -59,6 +60,20 @@ BlendFactor toFactor(int value, BlendFactor fallback) {
     }
 }
 
+// Effects are made many times a run from a handful of files: each file is read and parsed
+// once. A file that fails to parse is not kept, so its error is reported at every use.
+const PlistValue* parsedParticleFile(const std::string& path, const std::string& name) {
+    static std::map<std::string, PlistValue> parsed;
+    if (auto it = parsed.find(path); it != parsed.end()) {
+        return &it->second;
+    }
+    PlistValue d;
+    if (!parsePlist(FileUtils::getInstance()->getStringFromFile(path), d, name)) {
+        return nullptr;
+    }
+    return &parsed.emplace(path, std::move(d)).first->second;
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -106,10 +121,11 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         KITE_ERROR("particle file \"%s\" not found", plistFile.c_str());
         return false;
     }
-    PlistValue d;
-    if (!parsePlist(FileUtils::getInstance()->getStringFromFile(path), d, plistFile)) {
+    const PlistValue* parsed = parsedParticleFile(path, plistFile);
+    if (!parsed) {
         return false;
     }
+    const PlistValue& d = *parsed;
     if (!d.isDict() || !d.has("maxParticles")) {
         KITE_ERROR("particle file \"%s\" has no maxParticles", plistFile.c_str());
         return false;
