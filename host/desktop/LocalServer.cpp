@@ -96,9 +96,13 @@ bool LocalServer::answers(int port, int timeoutMillis) {
 
 bool LocalServer::startIfNeeded(const std::string& baseUrl, const std::string& writableDir,
                                 const std::string& binary) {
-    if (running() || baseUrl != ServerAddress::kDefault)
+    if (baseUrl != ServerAddress::kDefault)
         return false;
-    if (answers(kDefaultPort, kProbeMillis))
+    return startOn(kDefaultPort, writableDir, binary);
+}
+
+bool LocalServer::startOn(int port, const std::string& writableDir, const std::string& binary) {
+    if (running() || answers(port, kProbeMillis))
         return false;
     const std::string program = findBinary(binary);
     if (program.empty()) {
@@ -110,7 +114,7 @@ bool LocalServer::startIfNeeded(const std::string& baseUrl, const std::string& w
         return false;
     const std::string db = joinPath(writableDir, kDatabase);
     const std::string log = joinPath(writableDir, kLog);
-    const std::string listen = "127.0.0.1:" + std::to_string(kDefaultPort);
+    const std::string listen = "127.0.0.1:" + std::to_string(port);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);

@@ -19,6 +19,8 @@ public:
     /// its port, and `binary` can be run. True when a server was started and is listening.
     bool startIfNeeded(const std::string& baseUrl, const std::string& writableDir,
                        const std::string& binary);
+    /// Starts the server on 127.0.0.1:port unless something answers there already.
+    bool startOn(int port, const std::string& writableDir, const std::string& binary);
     /// Stops a server started here (SIGTERM, then SIGKILL after a grace period).
     void stop();
     bool running() const { return m_pid > 0; }

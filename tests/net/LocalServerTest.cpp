@@ -1,0 +1,73 @@
+// The desktop host's own server: started on loopback when nothing answers, with its database
+// in the writable folder, left alone when a server answers already, stopped at the end.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "LocalServer.h"
+#include "NetTestUtil.h"
+#include "host/ServerAddress.h"
+
+using skyhost::LocalServer;
+
+namespace {
+
+/// A port nothing listens on right now.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+std::filesystem::path tempDir() {
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("sky-local-server-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+}  // namespace
+
+TEST(LocalServer, StartsWhenNothingAnswersAndStopsAgain) {
+    const std::filesystem::path dir = tempDir();
+    const int port = freePort();
+    ASSERT_FALSE(LocalServer::answers(port, 200));
+    {
+        LocalServer server;
+        ASSERT_TRUE(server.startOn(port, dir.string(), SKYSERVER_BINARY));
+        EXPECT_TRUE(server.running());
+        EXPECT_TRUE(LocalServer::answers(port, 500));
+        struct stat st {};
+        ASSERT_EQ(stat((dir / LocalServer::kDatabase).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // A second start finds the first one answering.
+        LocalServer second;
+        EXPECT_FALSE(second.startOn(port, dir.string(), SKYSERVER_BINARY));
+        EXPECT_FALSE(second.running());
+    }
+    // Leaving the scope stopped it.
+    EXPECT_FALSE(LocalServer::answers(port, 200));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LocalServer, OnlyTheDefaultAddressAndARunnableProgramStartOne) {
+    const std::filesystem::path dir = tempDir();
+    LocalServer server;
+    EXPECT_FALSE(
+        server.startIfNeeded("http://127.0.0.1:9/v1/user/", dir.string(), SKYSERVER_BINARY));
+    EXPECT_FALSE(server.startOn(freePort(), dir.string(), (dir / "missing").string()));
+    EXPECT_FALSE(server.running());
+    EXPECT_EQ(LocalServer::findBinary(SKYSERVER_BINARY), SKYSERVER_BINARY);
+    std::filesystem::remove_all(dir);
+}
