@@ -2,13 +2,9 @@
 // missiles in flight, its flying machine and a wave of monsters.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "core/AnimationManager.h"
-#include "core/ConfigMgr.h"
+#include "bench_world.h"
 #include "core/EntityMgr.h"
 #include "enemies/BossFactory.h"
 #include "enemies/EnemyManager.h"
@@ -18,7 +14,6 @@
 #include "enemies/MonsterPumpkin.h"
 #include "kite/kite.h"
 #include "run/ActorSprite.h"
-#include "run/RunSetup.h"
 
 namespace {
 
@@ -28,47 +23,6 @@ constexpr int kMissilesPerBody = 2;
 // Missiles fly for 1 s: the scene is rebuilt long before they land.
 constexpr int kFramesPerScene = 30;
 
-void resetBossWorld() {
-    kite::Director::reset();
-    ConfigMgr::destroyInstance();
-    EntityMgr::destroyInstance();
-    AnimationManager::destroyInstance();
-    kite::AnimationCache::destroyInstance();
-    kite::SpriteFrameCache::destroyInstance();
-    kite::UserDefault::destroyInstance();
-    kite::NotificationCenter::destroyInstance();
-}
-
-class BossWorld {
-public:
-    explicit BossWorld(kite::Renderer* renderer) {
-        resetBossWorld();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("sky-bench-boss-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-        kite::FileUtils::getInstance()->setResourceRoot(SKY_BENCH_RES_DIR);
-        kite::FileUtils::getInstance()->setWritablePath(m_dir.string());
-        kite::UserDefault::setFilePath((m_dir / "settings.txt").string());
-        kite::AudioEngine::setBackendKind("null");
-        kite::Director::getInstance()->setRenderer(renderer);
-        kite::Clock::setEpoch(1000);
-    }
-    ~BossWorld() {
-        resetBossWorld();
-        kite::Director::getInstance()->setRenderer(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-private:
-    std::filesystem::path m_dir;
-};
-
-void frames(int n) {
-    for (int i = 0; i < n; ++i)
-        kite::Director::getInstance()->mainLoop(false);
-}
-
 void toughen(EnemyModel* e) {
     e->setM_HP(1e7f);
     e->setM_overplusHP(1e7f);
@@ -76,25 +30,16 @@ void toughen(EnemyModel* e) {
 
 /// A run with the machine boss split in two, both halves firing, and a wave on screen.
 void buildBossRun() {
-    kite::Director* d = kite::Director::getInstance();
-    runsetup::RunChoice c;
-    c.actor = 0;
-    c.level = 30;
-    kite::Scene* scene = runsetup::prepareRun(c);
-    if (d->getRunningScene())
-        d->replaceScene(scene);
-    else
-        d->runWithScene(scene);
-    frames(2);
+    benchworld::startRun();
     EnemyManager* m = EntityMgr::instance()->getEnemyManager();
     // The craft holds its fire while the boss splits, so that both halves stand.
     ActorSprite* craft = EntityMgr::instance()->getActorSprite();
     craft->pauseActor();
     bossfactory::build(m, enemytables::kDrawMachine);
-    frames(70);  // the entry
+    benchworld::frames(70);  // the entry
     MachineBoss* first = m->getEnemyArray()->at<MachineBoss>(0);
     first->hurt(int(first->getM_HP() * 0.55f), kite::Vec2(0, 0));
-    frames(70);  // the split
+    benchworld::frames(70);  // the split
     for (unsigned i = 0; i < m->getEnemyArray()->count(); ++i) {
         auto* body = dynamic_cast<MachineBoss*>(m->getEnemyArray()->objectAtIndex(i));
         if (!body)
@@ -113,12 +58,12 @@ void buildBossRun() {
     }
     craft->resumeActor();
     craft->setIsTouchEnable(true);
-    frames(5);
+    benchworld::frames(5);
 }
 
 void BM_RunFrameUpdateBoss(benchmark::State& state) {
     std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
-    BossWorld world(null.get());
+    benchworld::World world(null.get(), "boss");
     buildBossRun();
     int n = 0;
     for (auto _ : state) {

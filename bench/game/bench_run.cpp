@@ -2,15 +2,12 @@
 // autoplayed run against real time.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/AnimationManager.h"
-#include "core/ConfigMgr.h"
+#include "bench_world.h"
 #include "core/EntityMgr.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Gold.h"
@@ -19,7 +16,6 @@
 #include "kite/kite.h"
 #include "run/ActorSprite.h"
 #include "run/Autoplay.h"
-#include "run/RunSetup.h"
 #include "run/SKYLayer.h"
 
 namespace {
@@ -31,57 +27,11 @@ constexpr int kBullets = 29;
 // Bullets live about 24 frames: the scene is rebuilt before the batch thins out.
 constexpr int kFramesPerScene = 20;
 
-void resetWorld() {
-    kite::Director::reset();
-    ConfigMgr::destroyInstance();
-    EntityMgr::destroyInstance();
-    AnimationManager::destroyInstance();
-    kite::AnimationCache::destroyInstance();
-    kite::SpriteFrameCache::destroyInstance();
-    kite::UserDefault::destroyInstance();
-    kite::NotificationCenter::destroyInstance();
-}
-
-/// A fresh world with its own stored settings and the generated resources.
-class World {
-public:
-    explicit World(kite::Renderer* renderer) {
-        resetWorld();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("sky-bench-run-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-        kite::FileUtils::getInstance()->setResourceRoot(SKY_BENCH_RES_DIR);
-        kite::FileUtils::getInstance()->setWritablePath(m_dir.string());
-        kite::UserDefault::setFilePath((m_dir / "settings.txt").string());
-        kite::AudioEngine::setBackendKind("null");
-        kite::Director::getInstance()->setRenderer(renderer);
-        kite::Clock::setEpoch(1000);
-    }
-    ~World() {
-        resetWorld();
-        kite::Director::getInstance()->setRenderer(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-private:
-    std::filesystem::path m_dir;
-};
-
 /// A run in full swing: a boss warning, 30 monsters, a full bullet batch, 100 coins in
 /// flight and 6 particle systems.
 void buildBusyRun() {
     kite::Director* d = kite::Director::getInstance();
-    runsetup::RunChoice c;
-    c.actor = 0;
-    c.level = 30;
-    kite::Scene* scene = runsetup::prepareRun(c);
-    if (d->getRunningScene())
-        d->replaceScene(scene);
-    else
-        d->runWithScene(scene);
-    d->mainLoop(false);
-    d->mainLoop(false);
+    benchworld::startRun();
     EnemyManager* m = EntityMgr::instance()->getEnemyManager();
     m->addBossDelay(nullptr);
     for (int i = 0; i < kMonsters; ++i) {
@@ -141,7 +91,7 @@ void busyFrames(benchmark::State& state, bool draw) {
 
 void BM_RunFrameUpdate(benchmark::State& state) {
     std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
-    World world(null.get());
+    benchworld::World world(null.get(), "run");
     busyFrames(state, false);
 }
 BENCHMARK(BM_RunFrameUpdate)->Unit(benchmark::kMillisecond);
@@ -163,7 +113,7 @@ void BM_RunFrameDraw(benchmark::State& state) {
         return;
     }
     state.SetLabel(renderer->getDriverName());
-    World world(renderer.get());
+    benchworld::World world(renderer.get(), "run");
     busyFrames(state, true);
     state.counters["batches"] = double(renderer->getLastFrameBatches());
 }
@@ -174,7 +124,7 @@ void BM_SimulatedRun(benchmark::State& state) {
     double sim = 0, wall = 0;
     const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
-        World world(null.get());
+        benchworld::World world(null.get(), "run");
         const autoplay::Summary s = autoplay::run(600, {});
         sim += s.simSeconds;
         wall += s.wallSeconds;
