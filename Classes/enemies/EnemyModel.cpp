@@ -46,6 +46,15 @@ EnemyManager* EnemyModel::manager() {
     return EntityMgr::instance()->getEnemyManager();
 }
 
+void EnemyModel::rushIn(float seconds, kite::SEL_CallFuncN arrived) {
+    EnemyManager* mgr = manager();
+    const float y = mgr ? float(mgr->getEnemyShowPositionY()) : m_winSize.height / 2;
+    setPosition(m_winSize.width + halfPicture().width, y);
+    runAction(
+        kite::Sequence::create(kite::MoveTo::create(seconds, kite::Vec2(m_winSize.width / 10, y)),
+                               kite::CallFuncN::create(this, arrived)));
+}
+
 void EnemyModel::applyStrength(const enemytables::Strength& s) {
     EnemyManager* mgr = manager();
     const int tier = mgr ? mgr->m_waveTier : 0;

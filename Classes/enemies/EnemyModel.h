@@ -63,8 +63,10 @@ protected:
     void showSpark(const kite::Vec2& point);
     /// Shows a death burst at the point in the manager's death batch.
     void showBurst(const kite::Vec2& point);
-    /// The straight flight of a rusher or a shot, then a call-back on this enemy.
     static EnemyManager* manager();
+    /// The rusher's entry: just past the right edge in the manager's lane, then the straight
+    /// flight to the player's side in the seconds given, then `arrived` on this enemy.
+    void rushIn(float seconds, kite::SEL_CallFuncN arrived);
     /// Half the picture's unscaled size.
     kite::Size halfPicture() const;
     /// A shot from the enemy's position into the manager's bullet batch, flying to the target
