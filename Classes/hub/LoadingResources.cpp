@@ -1,13 +1,13 @@
 #include "hub/LoadingResources.h"
 
 #include <array>
-#include <cstdio>
 
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
+#include "run/RunSetup.h"
 #include "run/SKYLayer.h"
 
 using namespace kite;
@@ -22,24 +22,6 @@ constexpr std::array<const char*, 7> kHubSheets{
     "everyDayLogin.plist",   "jifenduihuan.plist",       "newjjc.plist",
     "searchPlayer.plist",
 };
-
-// "%d" is the chosen character.
-constexpr std::array<const char*, 12> kRunSheets{
-    "commonResources.plist",
-    "pet.plist",
-    "enemy.plist",
-    "gold.plist",
-    "gameLayerResources.plist",
-    "mainLayerResources2.plist",
-    "machineBoss.plist",
-    "shark.plist",
-    "newBossTwo.plist",
-    "background/backgroundjj.plist",
-    "actor%dbullet.plist",
-    "actor%d.plist",
-};
-// Only while the first-run guide is under way.
-constexpr const char* kGuideSheet = "freshmanGuide.plist";
 
 }  // namespace
 
@@ -76,14 +58,7 @@ std::vector<std::string> LoadingResources::sheetsFor(int destination) {
     if (destination == kToHub) {
         sheets.assign(kHubSheets.begin(), kHubSheets.end());
     } else if (destination == kToRun) {
-        const int actor = EntityMgr::instance()->m_gameParameter.m_currentActor;
-        for (const char* pattern : kRunSheets) {
-            char name[64];
-            std::snprintf(name, sizeof name, pattern, actor);
-            sheets.emplace_back(name);
-        }
-        if (EntityMgr::instance()->getisFirstLogin() != 0)
-            sheets.emplace_back(kGuideSheet);
+        sheets = runsetup::playSheets();
     }
     return sheets;
 }

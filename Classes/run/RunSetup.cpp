@@ -1,5 +1,7 @@
 #include "run/RunSetup.h"
 
+#include <utility>
+
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
 #include "kite/kite.h"
@@ -46,10 +48,9 @@ void applyChoice(const RunChoice& c) {
     reg->setLuckyType(c.lucky.value_or(runtables::kLuckyNone));
 }
 
-std::vector<std::string> runSheets() {
+std::vector<std::string> playSheets() {
     const std::string a = std::to_string(EntityMgr::instance()->m_gameParameter.m_currentActor);
-    std::vector<std::string> sheets = {"loading.plist",
-                                       "commonResources.plist",
+    std::vector<std::string> sheets = {"commonResources.plist",
                                        "pet.plist",
                                        "enemy.plist",
                                        "gold.plist",
@@ -61,8 +62,16 @@ std::vector<std::string> runSheets() {
                                        "background/backgroundjj.plist",
                                        "actor" + a + "bullet.plist",
                                        "actor" + a + ".plist"};
+    // Only while the first-run guide is under way.
     if (EntityMgr::instance()->getisFirstLogin() != 0)
         sheets.push_back("freshmanGuide.plist");
+    return sheets;
+}
+
+std::vector<std::string> runSheets() {
+    std::vector<std::string> sheets = {"loading.plist"};
+    for (std::string& sheet : playSheets())
+        sheets.push_back(std::move(sheet));
     return sheets;
 }
 

@@ -25,7 +25,10 @@ std::string validate(const RunChoice& choice);
 void offlineStart();
 /// Applies the choice to the save data and the registry.
 void applyChoice(const RunChoice& choice);
-/// The sheets of a run, in loading order, for the chosen actor.
+/// The sheets a run plays with, in loading order, for the chosen actor (the loading
+/// screen's own sheet is not among them).
+std::vector<std::string> playSheets();
+/// The sheets of a run, in loading order: the loading screen's sheet, then playSheets().
 std::vector<std::string> runSheets();
 /// Loads the run's sheets into the frame cache and registers the run's animations.
 void loadRunResources();
