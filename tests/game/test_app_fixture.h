@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/AnimationManager.h"
 #include "core/ConfigMgr.h"
@@ -88,6 +89,39 @@ protected:
         kite::SpriteFrame* frame =
             kite::SpriteFrame::createWithTexture(tex, kite::Rect(0, 0, float(w), float(h)));
         kite::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+    }
+
+    /// Steps the director the frames given (60 to the simulated second).
+    static void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            kite::Director::getInstance()->mainLoop();
+    }
+    static void seconds(double s) { step(int(s * 60 + 0.5)); }
+
+    /// The first child of the parent that is a T, or null (also for a null parent).
+    template <class T>
+    static T* childOf(kite::Node* parent) {
+        if (!parent)
+            return nullptr;
+        for (kite::Node* child : parent->getChildren())
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+        return nullptr;
+    }
+    /// Every child of the parent that is a T, in child order (none for a null parent).
+    template <class T>
+    static std::vector<T*> childrenOf(kite::Node* parent) {
+        std::vector<T*> out;
+        if (!parent)
+            return out;
+        for (kite::Node* child : parent->getChildren())
+            if (auto* t = dynamic_cast<T*>(child))
+                out.push_back(t);
+        return out;
+    }
+    template <class T>
+    static int countOf(kite::Node* parent) {
+        return int(childrenOf<T>(parent).size());
     }
 
     /// Runs a scene holding the node (and makes it the running one).

@@ -53,20 +53,6 @@ protected:
                 out.push_back(t);
         return out;
     }
-    template <class T>
-    static std::vector<T*> childrenOf(kite::Node* parent) {
-        std::vector<T*> out;
-        for (kite::Node* n : parent->getChildren())
-            if (auto* t = dynamic_cast<T*>(n))
-                out.push_back(t);
-        return out;
-    }
-    static int countEffect(const std::string& file) {
-        int n = 0;
-        for (const std::string& e : effects())
-            n += e == file;
-        return n;
-    }
     /// Adds an enemy built by the test to the manager as a spawn would.
     template <class T>
     static T* spawn(T* enemy, int z = 0) {

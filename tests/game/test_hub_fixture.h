@@ -1,6 +1,6 @@
 #pragma once
-// What the hub tests share: the application-frame set-up, stepping simulated time, finding
-// the layers of the running scene and pressing real buttons with taps.
+// What the hub tests share: the application-frame set-up, finding the layers of the running
+// scene and pressing real buttons with taps.
 #include "core/StoredKeys.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
@@ -12,30 +12,8 @@ namespace hubtest {
 
 class HubTest : public apptest::AppTest {
 protected:
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            kite::Director::getInstance()->mainLoop();
-    }
-    static void seconds(double s) { frames(int(s * 60 + 0.5)); }
-
     static kite::Scene* running() { return kite::Director::getInstance()->getRunningScene(); }
 
-    template <class T>
-    static T* childOf(kite::Node* parent) {
-        if (!parent)
-            return nullptr;
-        for (kite::Node* child : parent->getChildren())
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-        return nullptr;
-    }
-    template <class T>
-    static int countOf(kite::Node* parent) {
-        int n = 0;
-        for (kite::Node* child : parent->getChildren())
-            n += dynamic_cast<T*>(child) != nullptr;
-        return n;
-    }
     template <class T>
     static T* onScreen() {
         return childOf<T>(running());

@@ -47,7 +47,7 @@ TEST_F(FrontDoor, APausedRunIsTakenUpAgainAsTheSameRun) {
     play(10);
     ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
     EntityMgr::instance()->getSKYLayer()->gamePause(nullptr);
-    frames(1);
+    step(1);
     ASSERT_NE(running()->getTag(), LoadingResources::kRunSceneTag);
     play(6);  // a look, Continue, the 3-2-1 countdown
     EXPECT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);

@@ -46,16 +46,16 @@ TEST_P(RunSheets, LoadOneAFrameThenTheAnimationsThenTheRunScene) {
     EXPECT_EQ(sheets[11], "actor" + std::to_string(c.actor) + ".plist");
     EXPECT_EQ(sheets.back() == "freshmanGuide.plist", c.guideStep != 0);
     for (size_t i = 1; i <= c.sheets; ++i) {
-        frames(1);
+        step(1);
         EXPECT_EQ(loading->getSheetsLoaded(), float(i));
         EXPECT_FLOAT_EQ(loading->getProgressBar()->getPercentage(),
                         float(i) / float(c.sheets) * 100);
     }
     EXPECT_EQ(AnimationManager::instance()->getAnimation(ANIM_PIG), nullptr);
-    frames(1);
+    step(1);
     EXPECT_NE(AnimationManager::instance()->getAnimation(ANIM_PIG), nullptr);
     EXPECT_EQ(running()->getTag(), kite::kInvalidTag);
-    frames(2);  // the hand-over, then the switch
+    step(2);  // the hand-over, then the switch
     ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
     EXPECT_NE(dynamic_cast<SKYLayer*>(running()->getChildByTag(SKYLayer::kRunLayerTag)), nullptr);
     EXPECT_EQ(onScreen<LoadingResources>(), nullptr);
@@ -71,7 +71,7 @@ TEST_F(Loading, TheHubDestinationBuildsAPlainHub) {
     ASSERT_NE(loading, nullptr);
     ASSERT_EQ(loading->getSheetList().size(), 7u);
     EXPECT_EQ(loading->getSheetList().front(), "commonResources.plist");
-    frames(7 + 2 + 1);
+    step(7 + 2 + 1);
     SkyOptionLayer* hub = onScreen<SkyOptionLayer>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->getCoinsLabel()->getString(), "50");
@@ -83,7 +83,7 @@ TEST_F(Loading, AnUnknownDestinationLoadsNothingAndStays) {
     LoadingResources* loading = enter(LoadingResources::scene(7));
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(loading->getSheetList().empty());
-    frames(5);
+    step(5);
     EXPECT_EQ(onScreen<LoadingResources>(), loading);
 }
 
@@ -96,10 +96,10 @@ TEST_F(Loading, AnOfflineLoopFromTheFirstSceneToARunAndBackKeepsTheSaveData) {
     LoadingProcedure* start = LoadingProcedure::create();
     ASSERT_NE(start, nullptr);
     runScene(start);
-    frames(10);
+    step(10);
     ASSERT_TRUE(start->getModeMenu()->isVisible());
     pressItem(start->getOfflineItem());
-    frames(1);
+    step(1);
     SkyOptionLayer* hub = onScreen<SkyOptionLayer>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->getCoinsLabel()->getString(), "1234");
@@ -109,7 +109,7 @@ TEST_F(Loading, AnOfflineLoopFromTheFirstSceneToARunAndBackKeepsTheSaveData) {
     press(hub->getStartMenu());
     seconds(0.4);
     ASSERT_NE(onScreen<LoadingResources>(), nullptr);
-    frames(12 + 3);
+    step(12 + 3);
     ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
     ASSERT_NE(EntityMgr::instance()->getSKYLayer(), nullptr);
     seconds(3);
@@ -125,15 +125,15 @@ TEST_F(Loading, AnOfflineLoopFromTheFirstSceneToARunAndBackKeepsTheSaveData) {
     SKYGameOverLayer* result = childOf<SKYGameOverLayer>(run);
     ASSERT_NE(result, nullptr);
     for (int i = 0; i < 20 * 60 && !result->getButtonMenu()->isVisible(); ++i)
-        frames(1);
+        step(1);
     ASSERT_TRUE(result->getButtonMenu()->isVisible());
     const int coinsAfterRun = EntityMgr::instance()->m_gameParameter.m_coinsNumber;
     EXPECT_GE(coinsAfterRun, 1234);
-    frames(1);
+    step(1);
     pressItem(result->getButtonMenu()->getChildren().front());
-    frames(1);
+    step(1);
     ASSERT_NE(onScreen<LoadingResources>(), nullptr);
-    frames(7 + 2 + 1);
+    step(7 + 2 + 1);
     hub = onScreen<SkyOptionLayer>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(EntityMgr::instance()->getSKYLayer(), nullptr);

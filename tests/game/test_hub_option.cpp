@@ -50,7 +50,7 @@ TEST_F(Hub, BackWithAPromptOpenClosesOnlyThePromptThenAsksToExit) {
     ASSERT_NE(exit, nullptr);
     EXPECT_STREQ(exit->getM_Tips(), "sureExitGame");
     EXPECT_EQ(prompts(hub), 1);
-    frames(1);
+    step(1);
     pressItem(exit->getMenu()->getChildren().front());  // Cancel
     EXPECT_EQ(prompts(hub), 0);
     EXPECT_FALSE(d->hasEnded());

@@ -17,7 +17,7 @@ protected:
     static int untilChoice(LoadingProcedure* start) {
         int n = 0;
         while (!start->getModeMenu()->isVisible() && n < 100) {
-            frames(1);
+            step(1);
             ++n;
         }
         return n;
@@ -31,7 +31,7 @@ TEST_F(StartUp, LoadsOneSheetPerFrameThenOffersTheChoice) {
     EXPECT_FALSE(start->getModeMenu()->isVisible());
     kite::SpriteFrameCache* cache = kite::SpriteFrameCache::getInstance();
     for (int sheet = 1; sheet <= 7; ++sheet) {
-        frames(1);
+        step(1);
         EXPECT_EQ(start->getSheetsLoaded(), float(sheet));
         EXPECT_FLOAT_EQ(start->getProgressBar()->getPercentage(), float(sheet) / 7 * 100);
         EXPECT_FALSE(start->getModeMenu()->isVisible());
@@ -40,10 +40,10 @@ TEST_F(StartUp, LoadsOneSheetPerFrameThenOffersTheChoice) {
     EXPECT_NE(cache->spriteFrameByName("settingBack.png"), nullptr);
     EXPECT_NE(cache->spriteFrameByName("ui_startbutton0.png"), nullptr);
     EXPECT_EQ(kite::AnimationCache::getInstance()->animationByName("25"), nullptr);
-    frames(1);  // the animations
+    step(1);  // the animations
     EXPECT_NE(AnimationManager::instance()->getAnimation(ANIM_LOADING), nullptr);
     EXPECT_FALSE(start->getModeMenu()->isVisible());
-    frames(1);  // the choice
+    step(1);  // the choice
     EXPECT_TRUE(start->getModeMenu()->isVisible());
     EXPECT_FALSE(start->getProgressBar()->isVisible());
     EXPECT_TRUE(start->getResourcesLoaded());
@@ -63,7 +63,7 @@ TEST_F(StartUp, FirstOfflineStartMakesANewPlayerAndTheSecondLoadsTheStoredOne) {
     LoadingProcedure* start = launch();
     untilChoice(start);
     pressItem(start->getOfflineItem());
-    frames(1);
+    step(1);
     SkyOptionLayer* hub = onScreen<SkyOptionLayer>();
     ASSERT_NE(hub, nullptr);
     const CGameParameter& save = EntityMgr::instance()->m_gameParameter;
@@ -83,7 +83,7 @@ TEST_F(StartUp, FirstOfflineStartMakesANewPlayerAndTheSecondLoadsTheStoredOne) {
     start = launch();
     untilChoice(start);
     pressItem(start->getOfflineItem());
-    frames(1);
+    step(1);
     ASSERT_NE(onScreen<SkyOptionLayer>(), nullptr);
     EXPECT_EQ(save.m_coinsNumber, 321);
     EXPECT_EQ(save.m_powerNumber, 3);
@@ -93,7 +93,7 @@ TEST_F(StartUp, FirstOfflineStartMakesANewPlayerAndTheSecondLoadsTheStoredOne) {
 
 TEST_F(StartUp, BackAsksToExitAndTheQuestionAnswersTheNextBack) {
     LoadingProcedure* start = launch();
-    frames(2);
+    step(2);
     kite::Director* d = kite::Director::getInstance();
     d->handleBackKey();
     ASSERT_EQ(countOf<PromptLayer>(start), 1);
@@ -107,7 +107,7 @@ TEST_F(StartUp, BackAsksToExitAndTheQuestionAnswersTheNextBack) {
     d->handleBackKey();
     PromptLayer* question = childOf<PromptLayer>(start);
     ASSERT_NE(question, nullptr);
-    frames(1);
+    step(1);
     pressItem(question->getMenu()->getChildren().back());  // OK
     EXPECT_TRUE(d->hasEnded());
 }

@@ -40,11 +40,6 @@ protected:
     static BackgroundLayer* bg() { return reg()->getBackgroundLayer(); }
     static SkyStatus* status() { return reg()->getSkyStatus(); }
     static EnemyManager* enemies() { return reg()->getEnemyManager(); }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            kite::Director::getInstance()->mainLoop();
-    }
-    static void seconds(double s) { step(int(s * 60 + 0.5)); }
     /// Effects played, by file name as the game asked for them.
     static std::vector<std::string> effects() {
         std::vector<std::string> out;
@@ -52,6 +47,13 @@ protected:
             if (e.kind == kite::AudioEvent::Kind::PlayEffect)
                 out.push_back(e.file);
         return out;
+    }
+    /// How often the effect was played.
+    static int countEffect(const std::string& file) {
+        int n = 0;
+        for (const std::string& e : effects())
+            n += e == file;
+        return n;
     }
     static std::vector<std::string> music() {
         std::vector<std::string> out;

@@ -10,18 +10,6 @@
 using runtest::RunTest;
 using namespace kite;
 
-namespace {
-
-template <class T>
-T* childOf(Node* parent) {
-    for (Node* c : parent->getChildren())
-        if (auto* t = dynamic_cast<T*>(c))
-            return t;
-    return nullptr;
-}
-
-}  // namespace
-
 TEST_F(RunTest, BuildsTheRunInItsLayersAndStartsWhenTheEntryEnds) {
     runsetup::RunChoice c;
     c.actor = 1;

@@ -6,7 +6,6 @@
 #include "test_runend_fixture.h"
 
 using namespace kite;
-using runendtest::childOf;
 using runendtest::RunEndTest;
 
 namespace {
@@ -78,7 +77,7 @@ TEST_F(RunEndTest, OfflineADeathShowsTheResultScreenOnceAndLaterCallsChangeNothi
     run()->gameOver();
     run()->selectResume(nullptr);
     run()->receiveServiceMsg(true, 26, 0, 0);
-    EXPECT_EQ(runendtest::countOf<SKYGameOverLayer>(run()), 1);
+    EXPECT_EQ(countOf<SKYGameOverLayer>(run()), 1);
     EXPECT_EQ(reg()->m_gameParameter.m_coinsNumber, coins);
     EXPECT_EQ(run()->getFinalScore(), 1000);
     // Back after the end does not pause.

@@ -31,24 +31,6 @@ public:
     std::vector<Purchase> purchases;
 };
 
-template <class T>
-T* childOf(kite::Node* parent) {
-    if (!parent)
-        return nullptr;
-    for (kite::Node* c : parent->getChildren())
-        if (auto* t = dynamic_cast<T*>(c))
-            return t;
-    return nullptr;
-}
-
-template <class T>
-int countOf(kite::Node* parent) {
-    int n = 0;
-    for (kite::Node* c : parent->getChildren())
-        n += dynamic_cast<T*>(c) != nullptr;
-    return n;
-}
-
 class RunEndTest : public runtest::RunTest {
 protected:
     void SetUp() override {
@@ -80,12 +62,6 @@ protected:
     static SKYGameOverLayer* result() { return childOf<SKYGameOverLayer>(run()); }
     static GamePauseLayer* pauseMenu() {
         return childOf<GamePauseLayer>(kite::Director::getInstance()->getRunningScene());
-    }
-    static int effectCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& e : effects())
-            n += e == file;
-        return n;
     }
 
     RecordingHost m_host;

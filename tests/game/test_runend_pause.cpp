@@ -5,7 +5,6 @@
 #include "test_runend_fixture.h"
 
 using namespace kite;
-using runendtest::childOf;
 using runendtest::RunEndTest;
 
 namespace {
@@ -53,8 +52,8 @@ TEST_F(RunEndTest, PauseShowsTheMenuOverASnapshotAndTheCountdownResumesAfterThre
     }
     seconds(0.1);
     EXPECT_EQ(running(), runScene);
-    EXPECT_EQ(effectCount("music/jsq.mp3"), 3);
-    EXPECT_EQ(effectCount("music/click_button.mp3"), 1);
+    EXPECT_EQ(countEffect("music/jsq.mp3"), 3);
+    EXPECT_EQ(countEffect("music/click_button.mp3"), 1);
     EXPECT_FALSE(run()->getIsPauseMenuOpen());
     seconds(0.2);
     EXPECT_GT(bg()->getDistance(), distance);
@@ -76,7 +75,7 @@ TEST_F(RunEndTest, GoingToTheBackgroundOpensOnePauseMenuOnly) {
     run()->keyBackClicked();
     step(2);
     EXPECT_EQ(running(), pauseScene);
-    EXPECT_EQ(runendtest::countOf<GamePauseLayer>(pauseScene), 1);
+    EXPECT_EQ(countOf<GamePauseLayer>(pauseScene), 1);
     // Continue: back in the run; then the next background pauses again.
     pauseMenu()->gameResume(nullptr);
     seconds(3.1);
@@ -132,7 +131,7 @@ TEST_F(RunEndTest, TheSoundSwitchesFlipTheStoredSettings) {
     AudioEngine::getInstance()->clearRecording();
     menu->gameResume(nullptr);
     seconds(3.1);
-    EXPECT_EQ(effectCount("music/jsq.mp3"), 0);
+    EXPECT_EQ(countEffect("music/jsq.mp3"), 0);
 }
 
 TEST_F(RunEndTest, ConfirmingTheReliveWithTooFewGemsAsksForAPurchaseAndKeepsTheOffer) {

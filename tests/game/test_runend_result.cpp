@@ -7,7 +7,6 @@
 #include "test_runend_fixture.h"
 
 using namespace kite;
-using runendtest::childOf;
 using runendtest::RunEndTest;
 
 TEST_F(RunEndTest, PetAndLuckyCoinBonusesApplyToCoinsAndScore) {
@@ -71,7 +70,7 @@ TEST_F(RunEndTest, GemsBookedInTheRunAreTakenOffExactlyOnce) {
     EXPECT_EQ(save.m_gemsUsedInRun, 0);
     // A repeated answer makes no second screen and takes nothing more.
     run()->receiveServiceMsg(true, 26, 0, 0);
-    EXPECT_EQ(runendtest::countOf<SKYGameOverLayer>(run()), 1);
+    EXPECT_EQ(countOf<SKYGameOverLayer>(run()), 1);
     EXPECT_EQ(save.m_gemNumber, 35);
 }
 
@@ -98,7 +97,7 @@ TEST_F(RunEndTest, ThePresentationPopsInWithFireworksAndTheNewRecordMark) {
     SKYGameOverLayer* screen = result();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->getOpacity(), 120);
-    EXPECT_EQ(effectCount("music/failed.mp3"), 1);
+    EXPECT_EQ(countEffect("music/failed.mp3"), 1);
     EXPECT_FALSE(screen->getButtonMenu()->isVisible());
     step();
     for (int i = 0; i < 4; ++i) {
