@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/actions/Autoreleased.h"
 #include "kite/Actions.h"
 #include "kite/Log.h"
 #include "kite/Node.h"
@@ -30,8 +31,7 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
         s->m_ends.push_back(total);
     }
     s->initWithDuration(total);
-    s->autorelease();
-    return s;
+    return autoreleased(s);
 }
 
 Sequence::~Sequence() {
@@ -131,8 +131,7 @@ Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
         longest = std::max(longest, a->getDuration());
     }
     s->initWithDuration(longest);
-    s->autorelease();
-    return s;
+    return autoreleased(s);
 }
 
 Spawn::~Spawn() {
@@ -209,8 +208,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     r->m_stepHint = action;
     r->m_times = std::max(1u, times);
     r->initWithDuration(action->getDuration() * float(r->m_times));
-    r->autorelease();
-    return r;
+    return autoreleased(r);
 }
 
 Repeat::~Repeat() {
@@ -274,8 +272,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     action->retain();
     r->m_inner = action;
     r->m_stepHint = action;
-    r->autorelease();
-    return r;
+    return autoreleased(r);
 }
 
 RepeatForever::~RepeatForever() {
@@ -315,8 +312,7 @@ RepeatForever* RepeatForever::clone() const {
 DelayTime* DelayTime::create(float d) {
     auto* a = new DelayTime();
     a->initWithDuration(d);
-    a->autorelease();
-    return a;
+    return autoreleased(a);
 }
 
 DelayTime* DelayTime::reverse() const {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/actions/Autoreleased.h"
 #include "kite/Actions.h"
 #include "kite/Log.h"
 
@@ -34,8 +35,7 @@ T* makeEase(ActionInterval* inner) {
     }
     auto* e = new T();
     e->initWithInner(inner);
-    e->autorelease();
-    return e;
+    return autoreleased(e);
 }
 
 ActionInterval* reversedInner(const ActionInterval* inner) {

@@ -1,16 +1,9 @@
 // Show, Hide, Place, RemoveSelf and the call-back actions.
+#include "core/actions/Autoreleased.h"
 #include "kite/Actions.h"
 #include "kite/Node.h"
 
 namespace kite {
-
-namespace {
-template <class T>
-T* autoreleased(T* obj) {
-    obj->autorelease();
-    return obj;
-}
-}  // namespace
 
 Show* Show::create() {
     return autoreleased(new Show());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/actions/Autoreleased.h"
 #include "kite/Actions.h"
 #include "kite/Log.h"
 #include "kite/Node.h"
@@ -11,12 +12,6 @@
 namespace kite {
 
 namespace {
-template <class T>
-T* autoreleased(T* obj) {
-    obj->autorelease();
-    return obj;
-}
-
 // Moves the target to `start + offset`, after folding in what others moved since `previous`.
 void stackedMove(Node* target, Vec2& start, Vec2& previous, const Vec2& offset) {
     const Vec2 current = target->getPosition();

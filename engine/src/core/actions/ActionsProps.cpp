@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/actions/Autoreleased.h"
 #include "kite/Actions.h"
 #include "kite/Animation.h"
 #include "kite/Log.h"
@@ -12,12 +13,6 @@
 namespace kite {
 
 namespace {
-template <class T>
-T* autoreleased(T* obj) {
-    obj->autorelease();
-    return obj;
-}
-
 uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     if (t >= 1)
         return to;
