@@ -1,8 +1,8 @@
 #include "kite/KeypadDispatcher.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "core/DelegateList.h"
 #include "core/KeepAlive.h"
 #include "kite/Ref.h"
 
@@ -17,26 +17,8 @@ struct Handler {
 using HandlerPtr = std::shared_ptr<Handler>;
 }  // namespace
 
-struct KeypadDispatcher::Impl {
-    std::vector<HandlerPtr> handlers;  // oldest registration first
-
-    HandlerPtr find(const KeypadDelegate* d) const {
-        for (const HandlerPtr& h : handlers) {
-            if (h->delegate == d)
-                return h;
-        }
-        return nullptr;
-    }
-
-    void remove(const HandlerPtr& h) {
-        h->removed = true;
-        handlers.erase(std::remove(handlers.begin(), handlers.end(), h), handlers.end());
-        Ref* ref = h->ref;
-        h->ref = nullptr;
-        if (ref)
-            ref->release();
-    }
-
+// The handlers, oldest registration first.
+struct KeypadDispatcher::Impl : DelegateList<Handler> {
     template <class F>
     void dispatch(F call) {
         // A snapshot taken at the press: a delegate added now does not get this press.
@@ -59,12 +41,7 @@ KeypadDispatcher::~KeypadDispatcher() {
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
     if (!delegate || m_impl->find(delegate))
         return;
-    auto h = std::make_shared<Handler>();
-    h->delegate = delegate;
-    h->ref = dynamic_cast<Ref*>(delegate);
-    if (h->ref)
-        h->ref->retain();
-    m_impl->handlers.push_back(h);
+    m_impl->handlers.push_back(Impl::make(delegate));
 }
 
 void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
@@ -73,9 +50,7 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
 }
 
 void KeypadDispatcher::removeAllDelegates() {
-    std::vector<HandlerPtr> all = m_impl->handlers;
-    for (const HandlerPtr& h : all)
-        m_impl->remove(h);
+    m_impl->removeAll();
 }
 
 bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {

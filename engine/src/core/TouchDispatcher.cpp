@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/DelegateList.h"
 #include "core/KeepAlive.h"
 #include "kite/Ref.h"
 #include "kite/Touch.h"
@@ -22,32 +23,15 @@ struct Handler {
 using HandlerPtr = std::shared_ptr<Handler>;
 }  // namespace
 
-struct TouchDispatcher::Impl {
-    std::vector<HandlerPtr> handlers;  // dispatch order
+// The handlers in dispatch order.
+struct TouchDispatcher::Impl : DelegateList<Handler> {
     std::map<int, RefPtr<Touch>> touches;
-
-    HandlerPtr find(const TouchDelegate* d) const {
-        for (const HandlerPtr& h : handlers) {
-            if (h->delegate == d)
-                return h;
-        }
-        return nullptr;
-    }
 
     // Lower priority first; at equal priority the newest first.
     void insert(const HandlerPtr& h) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
                                [&](const HandlerPtr& o) { return o->priority >= h->priority; });
         handlers.insert(it, h);
-    }
-
-    void remove(const HandlerPtr& h) {
-        h->removed = true;
-        handlers.erase(std::remove(handlers.begin(), handlers.end(), h), handlers.end());
-        Ref* ref = h->ref;
-        h->ref = nullptr;
-        if (ref)
-            ref->release();  // at once, even mid-dispatch
     }
 };
 
@@ -73,11 +57,7 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
         m_impl->insert(h);
         return;
     }
-    auto h = std::make_shared<Handler>();
-    h->delegate = delegate;
-    h->ref = dynamic_cast<Ref*>(delegate);
-    if (h->ref)
-        h->ref->retain();
+    HandlerPtr h = Impl::make(delegate);
     h->priority = priority;
     h->swallows = swallowsTouches;
     m_impl->insert(h);
@@ -93,9 +73,7 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    std::vector<HandlerPtr> all = m_impl->handlers;
-    for (const HandlerPtr& h : all)
-        m_impl->remove(h);
+    m_impl->removeAll();
     m_impl->touches.clear();
 }
 
