@@ -1,7 +1,5 @@
 #include "enemies/BossBrother.h"
 
-#include <cmath>
-
 #include "core/AnimationKey.h"
 #include "core/FrameSprite.h"
 #include "enemies/Boss.h"
@@ -96,11 +94,8 @@ void BossBrother::beginFire(kite::Node*) {
 
 void BossBrother::addNewBullet(float) {
     const kite::Vec2 target(m_winSize.width / 10, m_winSize.height / 2);
-    const kite::Vec2 from = getPosition();
     // The same speed as every other enemy shot.
-    const float dist = std::hypot(target.x - from.x, target.y - from.y);
-    shootBullet(m_bulletArray, target, dist / m_bulletSpeed,
-                kite::sel(&BossBrother::bulletRunFinish));
+    shootBullet(m_bulletArray, target, m_bulletSpeed, kite::sel(&BossBrother::bulletRunFinish));
 }
 
 void BossBrother::bulletRunFinish(kite::Node* bullet) {

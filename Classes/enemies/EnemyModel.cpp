@@ -1,5 +1,6 @@
 #include "enemies/EnemyModel.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/AnimationManager.h"
@@ -235,14 +236,16 @@ void EnemyModel::resumePause() {
 }
 
 kite::Sprite* EnemyModel::shootBullet(kite::RefArray* bullets, const kite::Vec2& target,
-                                      float seconds, kite::SEL_CallFuncN done) {
+                                      float speed, kite::SEL_CallFuncN done) {
     EnemyManager* mgr = manager();
     if (!mgr || !mgr->getM_birdsBulletBatchNode() || !bullets)
         return nullptr;
     kite::Sprite* bullet = kite::Sprite::create("enemyBullet.png");
     if (!bullet)
         return nullptr;
-    bullet->setPosition(getPosition());
+    const kite::Vec2 from = getPosition();
+    const float seconds = std::hypot(target.x - from.x, target.y - from.y) / speed;
+    bullet->setPosition(from);
     mgr->getM_birdsBulletBatchNode()->addChild(bullet);
     bullets->addObject(bullet);
     // The bullet is the shooter's: its death removes it, which stops this call-back too.

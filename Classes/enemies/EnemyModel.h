@@ -70,8 +70,9 @@ protected:
     /// Half the picture's unscaled size.
     kite::Size halfPicture() const;
     /// A shot from the enemy's position into the manager's bullet batch, flying to the target
-    /// in the seconds given and then calling `done` on this enemy with the bullet.
-    kite::Sprite* shootBullet(kite::RefArray* bullets, const kite::Vec2& target, float seconds,
+    /// at the speed given (points a second) and then calling `done` on this enemy with the
+    /// bullet.
+    kite::Sprite* shootBullet(kite::RefArray* bullets, const kite::Vec2& target, float speed,
                               kite::SEL_CallFuncN done);
     /// The end of a shot's flight: the bullet goes and the player takes the attack.
     void bulletLanded(kite::RefArray* bullets, kite::Node* bullet);

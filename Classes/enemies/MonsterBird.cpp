@@ -1,6 +1,5 @@
 #include "enemies/MonsterBird.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "core/AnimationKey.h"
@@ -59,10 +58,7 @@ void MonsterBird::addNewBullet(float) {
     const float h = m_winSize.height;
     const kite::Vec2 target(m_winSize.width / 10,
                             float(int(float(lrand48() % long(int(h / 2))) + h * 0.25f)));
-    const kite::Vec2 from = getPosition();
-    const float dist = std::hypot(target.x - from.x, target.y - from.y);
-    shootBullet(m_bulletArray, target, dist / m_bulletSpeed,
-                kite::sel(&MonsterBird::bulletRunFinish));
+    shootBullet(m_bulletArray, target, m_bulletSpeed, kite::sel(&MonsterBird::bulletRunFinish));
 }
 
 void MonsterBird::bulletRunFinish(kite::Node* bullet) {

@@ -1,6 +1,5 @@
 #include "enemies/SuperRemote.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "core/AnimationKey.h"
@@ -72,10 +71,7 @@ void SuperRemote::addNewBullet(float) {
     // The target's x is a tenth of the window's height, as the shooter has always aimed.
     const float H = m_winSize.height;
     const kite::Vec2 target(H / 10, float(lrand48() % long(2 * int(float(int(H)) / 5))));
-    const kite::Vec2 from = getPosition();
-    const float dist = std::hypot(target.x - from.x, target.y - from.y);
-    shootBullet(m_bulletArray, target, dist / m_bulletSpeed,
-                kite::sel(&SuperRemote::bulletRunFinish));
+    shootBullet(m_bulletArray, target, m_bulletSpeed, kite::sel(&SuperRemote::bulletRunFinish));
 }
 
 void SuperRemote::bulletRunFinish(kite::Node* bullet) {
