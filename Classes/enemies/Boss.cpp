@@ -103,11 +103,14 @@ kite::Vec2 Boss::missileTarget() const {
 }
 
 void Boss::addMissile(kite::Node*) {
+    fireMissile(new Missile());
+}
+
+void Boss::fireMissile(Missile* missile) {
+    missile->autorelease();
     EnemyManager* mgr = manager();
     if (!mgr || m_isDead)
         return;
-    auto* missile = new Missile();
-    missile->autorelease();
     missile->setAngle(m_gunAngle);
     missile->setTargetPoint(missileTarget());
     missile->setPosition(missileStart());

@@ -3,6 +3,8 @@
 // once wounded it calls in flying guns. MonkeyBoss is its mechanical-monkey variant.
 #include "enemies/EnemyModel.h"
 
+class Missile;
+
 class Boss : public EnemyModel {
 public:
     static Boss* create();
@@ -37,6 +39,8 @@ protected:
     /// Where a missile starts and whither it flies, for the gun's current angle.
     virtual kite::Vec2 missileStart() const;
     virtual kite::Vec2 missileTarget() const;
+    /// Sends the new shell from the gun at its current angle (nothing once the boss is dead).
+    void fireMissile(Missile* missile);
     void pulseRed(kite::Sprite* part, float scale);
     void hoverForever(kite::Node* node);
 

@@ -33,16 +33,7 @@ kite::Vec2 MonkeyBoss::missileTarget() const {
 }
 
 void MonkeyBoss::addMissile(kite::Node*) {
-    EnemyManager* mgr = manager();
-    if (!mgr || m_isDead)
-        return;
-    auto* missile = new Missile(1);
-    missile->autorelease();
-    missile->setAngle(m_gunAngle);
-    missile->setTargetPoint(missileTarget());
-    missile->setPosition(missileStart());
-    if (missile->init())
-        mgr->addEnemyChild(missile, 3);
+    fireMissile(new Missile(1));
 }
 
 void MonkeyBoss::hurt(int damage, kite::Vec2 point) {
