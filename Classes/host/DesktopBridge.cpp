@@ -37,6 +37,35 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+/// What the server on this machine answered: the transfer's result, the HTTP status (0 when
+/// none came) and the body.
+struct Answer {
+    CURLcode result = CURLE_FAILED_INIT;
+    long status = 0;
+    std::string body;
+};
+
+/// One request within the time given: a GET, or a POST of the form when there is one.
+Answer askServer(const std::string& url, long timeoutMillis, const std::string* form) {
+    Answer answer;
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return answer;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMillis);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMillis);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (form)
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form->c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    answer.result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_easy_cleanup(curl);
+    return answer;
+}
+
 /// Keeps a report on one line: control characters become spaces.
 std::string oneLine(const std::string& text) {
     std::string out = text;
@@ -66,23 +95,9 @@ int DesktopBridge::getNetState() {
     // Only a server on this machine counts: the desktop build plays against a local server.
     if (!ServerAddress::isLoopbackHost(ServerAddress::host(url)))
         return 0;
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return 0;
-    std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kNetCheckMillis);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kNetCheckMillis);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    const Answer answer = askServer(url, kNetCheckMillis, nullptr);
     // Any HTTP answer means the server is up, whatever it says about the bare base URL.
-    return result == CURLE_OK && status > 0 ? 1 : 0;
+    return answer.result == CURLE_OK && answer.status > 0 ? 1 : 0;
 }
 
 void DesktopBridge::sendIp(const std::string& ip) {
@@ -148,31 +163,20 @@ bool DesktopBridge::creditOnServer(int uid, int price, int bonusGems, int& credi
         KITE_ERROR("host: the test purchase needs a server on this machine; nothing credited");
         return false;
     }
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return false;
     const std::string url = origin + "/admin/credit_payment";
     const std::string form = "uid=" + std::to_string(uid) + "&tier=" + std::to_string(tier);
-    std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kAdminTimeoutMillis);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (result != CURLE_OK || status != 200) {
+    const Answer answer = askServer(url, kAdminTimeoutMillis, &form);
+    if (answer.result != CURLE_OK || answer.status != 200) {
         KITE_ERROR("host: the server did not credit the test purchase (%s, HTTP %ld)",
-                   result == CURLE_OK ? "answered" : curl_easy_strerror(result), status);
+                   answer.result == CURLE_OK ? "answered" : curl_easy_strerror(answer.result),
+                   answer.status);
         return false;
     }
     Json::Value reply;
     Json::CharReaderBuilder builder;
     std::string errors;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string& body = answer.body;
     if (!reader->parse(body.data(), body.data() + body.size(), &reply, &errors) ||
         !reply.isObject() || reply.get("ret", -1).asInt() != 0 || !reply["credited"].isInt()) {
         KITE_ERROR("host: unexpected answer to the test purchase: %s", oneLine(body).c_str());
