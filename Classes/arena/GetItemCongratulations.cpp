@@ -136,12 +136,8 @@ bool GetItemCongratulations::getItemRemind(int prize, int amount, int source) {
 
     runAction(Sequence::create(ScaleTo::create(0.06f, 0.5f), ScaleTo::create(0.6f, 1.0f)));
 
-    Sprite* pressed = framesprite::spriteOrFallback("redSureBtn.png");
-    pressed->setScale(0.9f);
-    pressed->setAnchorPoint(Vec2(-0.0555556f, -0.0555556f));
-    MenuItemSprite* ok =
-        MenuItemSprite::create(framesprite::spriteOrFallback("redSureBtn.png"), pressed, this,
-                               sel(&GetItemCongratulations::sureCallBack));
+    MenuItemSprite* ok = framesprite::shrinkingButton("redSureBtn.png", this,
+                                                      sel(&GetItemCongratulations::sureCallBack));
     ok->setPosition(w / 2, 100);
     m_menu = Menu::create(ok);
     m_menu->setPosition(0, 0);

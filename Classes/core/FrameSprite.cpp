@@ -28,4 +28,16 @@ kite::Sprite* spriteOrFallback(const std::string& name) {
     return frame ? kite::Sprite::createWithSpriteFrame(frame) : kite::Sprite::create();
 }
 
+kite::MenuItemSprite* shrinkingButton(const std::string& frame, kite::Ref* target,
+                                      kite::SEL_MenuHandler handler) {
+    // At 90 % the anchor moves back by a ninth of the lost tenth, so the picture shrinks
+    // around the button's centre.
+    constexpr float kPressedScale = 0.9f;
+    constexpr float kPressedAnchor = -0.055555556f;
+    kite::Sprite* pressed = spriteOrFallback(frame);
+    pressed->setScale(kPressedScale);
+    pressed->setAnchorPoint(kite::Vec2(kPressedAnchor, kPressedAnchor));
+    return kite::MenuItemSprite::create(spriteOrFallback(frame), pressed, target, handler);
+}
+
 }  // namespace framesprite

@@ -1,8 +1,11 @@
 #pragma once
 // Sprites from the frame cache with the game's fallback: a frame missing from the cache is
-// replaced by "ui_guanb0.png", and each missing name is logged once.
+// replaced by "ui_guanb0.png", and each missing name is logged once. Also the game's common
+// button made of one frame.
 #include <string>
 
+#include "kite/MenuItem.h"
+#include "kite/Selectors.h"
 #include "kite/Sprite.h"
 #include "kite/SpriteFrame.h"
 
@@ -14,5 +17,8 @@ inline constexpr const char* kFallbackFrame = "ui_guanb0.png";
 kite::SpriteFrame* frameOrFallback(const std::string& name);
 /// A sprite of frameOrFallback(name); an empty sprite when even the fallback is missing.
 kite::Sprite* spriteOrFallback(const std::string& name);
+/// A menu button of the frame whose pressed picture is the same frame at 90 %, still centred.
+kite::MenuItemSprite* shrinkingButton(const std::string& frame, kite::Ref* target,
+                                      kite::SEL_MenuHandler handler);
 
 }  // namespace framesprite

@@ -72,7 +72,7 @@ void LoadingLayer::timeOut() {
     addChild(label, kNoticeZ);
 
     kite::Menu* menu = kite::Menu::create(
-        PromptLayer::makeButton("tips_ok0.png", this, kite::sel(&LoadingLayer::confirm)));
+        framesprite::shrinkingButton("tips_ok0.png", this, kite::sel(&LoadingLayer::confirm)));
     menu->setPosition(0.5f * w, 0.27f * h);
     addChild(menu, kNoticeZ);
     menu->setHandlerPriority(kNoticeMenuPriority, true);

@@ -64,18 +64,6 @@ constexpr float kButtonSpacing = 100;
 
 }  // namespace
 
-kite::MenuItemSprite* PromptLayer::makeButton(const char* frame, kite::Ref* target,
-                                              kite::SEL_MenuHandler handler) {
-    kite::Sprite* normal = framesprite::spriteOrFallback(frame);
-    kite::Sprite* pressed = framesprite::spriteOrFallback(frame);
-    kite::MenuItemSprite* item = kite::MenuItemSprite::create(normal, pressed, target, handler);
-    if (item) {
-        pressed->setScale(0.9f);
-        pressed->setAnchorPoint(kite::Vec2(-0.0555556f, -0.0555556f));
-    }
-    return item;
-}
-
 template <class... Setup>
 PromptLayer* PromptLayer::build(PromptType type, Setup&&... setup) {
     auto* layer = new PromptLayer();
@@ -169,12 +157,13 @@ bool PromptLayer::initPromptLayerWith(PromptType type) {
         }
     }
 
-    kite::MenuItemSprite* ok = makeButton("tips_ok0.png", this, kite::sel(&PromptLayer::confirm));
+    kite::MenuItemSprite* ok =
+        framesprite::shrinkingButton("tips_ok0.png", this, kite::sel(&PromptLayer::confirm));
     if (style && !style->withCancel) {
         m_menu = kite::Menu::create(ok);
     } else {
         kite::MenuItemSprite* cancel =
-            makeButton("tips_cannel.png", this, kite::sel(&PromptLayer::cannel));
+            framesprite::shrinkingButton("tips_cannel.png", this, kite::sel(&PromptLayer::cannel));
         m_menu = kite::Menu::create(cancel, ok);
         m_menu->alignItemsHorizontallyWithPadding(kButtonSpacing);
     }

@@ -46,10 +46,6 @@ public:
     /// Cancel.
     void cannel(kite::Ref* sender);
 
-    /// A dialog button: the frame, and a pressed image that shrinks to 0.9 about its centre.
-    static kite::MenuItemSprite* makeButton(const char* frame, kite::Ref* target,
-                                            kite::SEL_MenuHandler handler);
-
     PromptType getPromptType() const { return m_promptType; }
     kite::Menu* getMenu() const { return m_menu; }
 

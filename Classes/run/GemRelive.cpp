@@ -10,15 +10,6 @@ using namespace kite;
 
 namespace {
 
-constexpr float kPressedAnchor = -0.055555556f;
-
-MenuItemSprite* reliveButton(const char* frame, Ref* target, SEL_MenuHandler handler) {
-    Sprite* pressed = framesprite::spriteOrFallback(frame);
-    pressed->setScale(0.9f);
-    pressed->setAnchorPoint(Vec2(kPressedAnchor, kPressedAnchor));
-    return MenuItemSprite::create(framesprite::spriteOrFallback(frame), pressed, target, handler);
-}
-
 void addFrame(Node* parent, const char* frame, const Vec2& at) {
     Sprite* s = framesprite::spriteOrFallback(frame);
     s->setPosition(at);
@@ -41,9 +32,10 @@ bool GemRelive::init() {
     addFrame(this, "reliveblue.png", Vec2(427, 362));
     addFrame(this, "zuanshi20.png", Vec2(507, 257));
 
-    m_buttonMenu =
-        Menu::create(reliveButton("relivecancelbtn.png", this, sel(&GemRelive::closeBtnCallback)),
-                     reliveButton("relivesurebtn.png", this, sel(&GemRelive::finPwdBtnCallback)));
+    m_buttonMenu = Menu::create(framesprite::shrinkingButton("relivecancelbtn.png", this,
+                                                             sel(&GemRelive::closeBtnCallback)),
+                                framesprite::shrinkingButton("relivesurebtn.png", this,
+                                                             sel(&GemRelive::finPwdBtnCallback)));
     m_buttonMenu->alignItemsHorizontallyWithPadding(40);
     m_buttonMenu->setPosition(w / 2, 150);
     addChild(m_buttonMenu);

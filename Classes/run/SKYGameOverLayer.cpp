@@ -17,7 +17,6 @@ using namespace kite;
 
 namespace {
 
-constexpr float kPressedAnchor = -0.055555556f;
 constexpr float kButtonSpacing = 20;
 constexpr float kPresentationDelay = 0.1f;
 constexpr float kStep = 0.1f;
@@ -30,13 +29,6 @@ struct Atlas {
 };
 constexpr Atlas kScoreAtlas{"pfsz.png", 48, 55, '/'};
 constexpr Atlas kNumberAtlas{"sz.png", 18, 23, '.'};
-
-MenuItemSprite* resultButton(const char* frame, Ref* target, SEL_MenuHandler handler) {
-    Sprite* pressed = framesprite::spriteOrFallback(frame);
-    pressed->setScale(0.9f);
-    pressed->setAnchorPoint(Vec2(kPressedAnchor, kPressedAnchor));
-    return MenuItemSprite::create(framesprite::spriteOrFallback(frame), pressed, target, handler);
-}
 
 /// Grows from nothing to full size after the delay, then bounces up and back.
 FiniteTimeAction* popIn(float delay, float bounce) {
@@ -86,8 +78,10 @@ bool SKYGameOverLayer::init() {
     if (gemsBooked && !EntityMgr::instance()->getIsOnline())
         save.SaveGameData();
 
-    m_againItem = resultButton("zlyc.png", this, sel(&SKYGameOverLayer::again_callback));
-    m_beStrongItem = resultButton("bestrong.png", this, sel(&SKYGameOverLayer::beStrongCallBack));
+    m_againItem =
+        framesprite::shrinkingButton("zlyc.png", this, sel(&SKYGameOverLayer::again_callback));
+    m_beStrongItem = framesprite::shrinkingButton("bestrong.png", this,
+                                                  sel(&SKYGameOverLayer::beStrongCallBack));
     m_beStrongItem->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.3f, 1.1f), ScaleTo::create(0.3f, 0.8f))));
     m_buttonMenu = Menu::create(m_againItem, m_beStrongItem);

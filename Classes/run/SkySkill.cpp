@@ -46,11 +46,7 @@ bool SkySkill::init() {
     addChild(m_skillBack, 0);
 
     const char* image = runtables::kSkillImages[size_t(m_skillKind)];
-    Sprite* normal = framesprite::spriteOrFallback(image);
-    Sprite* pressed = framesprite::spriteOrFallback(image);
-    pressed->setScale(0.9f);
-    pressed->setAnchorPoint(Vec2(-0.055555556f, -0.055555556f));
-    m_skillItem = MenuItemSprite::create(normal, pressed, this, sel(&SkySkill::userSkill));
+    m_skillItem = framesprite::shrinkingButton(image, this, sel(&SkySkill::userSkill));
     m_skillMenu = Menu::create(m_skillItem);
     m_skillMenu->setPosition(kButtonAt);
     addChild(m_skillMenu, 1);
