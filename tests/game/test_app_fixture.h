@@ -98,6 +98,8 @@ protected:
     }
     static void seconds(double s) { step(int(s * 60 + 0.5)); }
 
+    static kite::Scene* running() { return kite::Director::getInstance()->getRunningScene(); }
+
     /// The first child of the parent that is a T, or null (also for a null parent).
     template <class T>
     static T* childOf(kite::Node* parent) {

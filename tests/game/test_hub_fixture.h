@@ -12,8 +12,6 @@ namespace hubtest {
 
 class HubTest : public apptest::AppTest {
 protected:
-    static kite::Scene* running() { return kite::Director::getInstance()->getRunningScene(); }
-
     template <class T>
     static T* onScreen() {
         return childOf<T>(running());

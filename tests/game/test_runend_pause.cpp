@@ -7,14 +7,6 @@
 using namespace kite;
 using runendtest::RunEndTest;
 
-namespace {
-
-Scene* running() {
-    return Director::getInstance()->getRunningScene();
-}
-
-}  // namespace
-
 TEST_F(RunEndTest, PauseShowsTheMenuOverASnapshotAndTheCountdownResumesAfterThreeSeconds) {
     startRun();
     Scene* runScene = running();
