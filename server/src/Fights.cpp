@@ -4,6 +4,11 @@ namespace skyserver {
 
 namespace {
 
+// The columns readFight() reads, in its order.
+constexpr const char* kSelectFight =
+    "SELECT id, uid, kind, state, opponent_uid, opponent_record, started_at, boss_charge,"
+    " reply FROM fights ";
+
 Fight readFight(const Statement& st) {
     Fight f;
     f.id = st.integer(0);
@@ -16,6 +21,15 @@ Fight readFight(const Statement& st) {
     f.bossCharge = st.integer(7);
     f.reply = st.text(8);
     return f;
+}
+
+/// The first fight the condition (with one bound value) selects.
+std::optional<Fight> oneFight(Database& db, const char* condition, int64_t value) {
+    auto st = db.prepare(std::string(kSelectFight) + condition);
+    st.bind(1, value);
+    if (!st.step())
+        return std::nullopt;
+    return readFight(st);
 }
 
 }  // namespace
@@ -36,23 +50,11 @@ int64_t Fights::open(Database& db, int64_t uid, FightKind kind, int64_t opponent
 }
 
 std::optional<Fight> Fights::find(Database& db, int64_t id) {
-    auto st = db.prepare(
-        "SELECT id, uid, kind, state, opponent_uid, opponent_record, started_at, boss_charge,"
-        " reply FROM fights WHERE id = ?");
-    st.bind(1, id);
-    if (!st.step())
-        return std::nullopt;
-    return readFight(st);
+    return oneFight(db, "WHERE id = ?", id);
 }
 
 std::optional<Fight> Fights::openOf(Database& db, int64_t uid) {
-    auto st = db.prepare(
-        "SELECT id, uid, kind, state, opponent_uid, opponent_record, started_at, boss_charge,"
-        " reply FROM fights WHERE uid = ? AND state = 0 ORDER BY id DESC LIMIT 1");
-    st.bind(1, uid);
-    if (!st.step())
-        return std::nullopt;
-    return readFight(st);
+    return oneFight(db, "WHERE uid = ? AND state = 0 ORDER BY id DESC LIMIT 1", uid);
 }
 
 void Fights::settle(Database& db, int64_t id, const std::string& reply) {
