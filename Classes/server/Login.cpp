@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include "ans/AnsString.h"
 #include "core/EntityMgr.h"
@@ -147,6 +148,20 @@ std::string num(int value) {
 
 std::string trimmed(const std::string& text) {
     return ans::AnsString::trim(text);
+}
+
+// What a run's settlement carries, normal or arena alike.
+std::map<std::string, std::string> settlementParams(const std::string& token, int record, int gold,
+                                                    int item0, int item1, int relives,
+                                                    int maxRange) {
+    return {{"fightID", num(EntityMgr::instance()->m_fightID)},
+            {"gold", num(gold)},
+            {"item0_count", num(item0)},
+            {"item1_count", num(item1)},
+            {"item2_count", num(relives)},
+            {"maxRange", num(maxRange)},
+            {"record", num(record)},
+            {"utoken", token}};
 }
 
 }  // namespace
@@ -296,14 +311,7 @@ void Login::sendGameOverRequest(std::string token, int record, int gold, int ite
     const int relives = currentRelives();
     reportRunItems(item0, item1, relives);
     send(kGameOver, &Login::onRequestGameOver,
-         {{"fightID", num(EntityMgr::instance()->m_fightID)},
-          {"gold", num(gold)},
-          {"item0_count", num(item0)},
-          {"item1_count", num(item1)},
-          {"item2_count", num(relives)},
-          {"maxRange", num(maxRange)},
-          {"record", num(record)},
-          {"utoken", token}});
+         settlementParams(token, record, gold, item0, item1, relives, maxRange));
 }
 
 void Login::sendAthleticsRequest(std::string token) {
@@ -322,17 +330,10 @@ void Login::sendChallengeRequest(std::string token, int opponentUid, int record,
                                  int item0, int item1, int maxRange) {
     const int relives = currentRelives();
     reportRunItems(item0, item1, relives);
-    send(kJjcEnd, &Login::onRequestChallenge,
-         {{"entryTypeID", num(getEntryTypeID())},
-          {"fightID", num(EntityMgr::instance()->m_fightID)},
-          {"gold", num(gold)},
-          {"item0_count", num(item0)},
-          {"item1_count", num(item1)},
-          {"item2_count", num(relives)},
-          {"maxRange", num(maxRange)},
-          {"pk_player_uid", num(opponentUid)},
-          {"record", num(record)},
-          {"utoken", token}});
+    auto params = settlementParams(token, record, gold, item0, item1, relives, maxRange);
+    params["entryTypeID"] = num(getEntryTypeID());
+    params["pk_player_uid"] = num(opponentUid);
+    send(kJjcEnd, &Login::onRequestChallenge, params);
 }
 
 void Login::sendGetScoreRequest(std::string token) {
