@@ -143,6 +143,12 @@ void HttpProxy::abortRequest(kite::Ref* target) {
             task->abort();
     };
     m_requestPool.foreachFunc(mark);
+    {
+        // A task under transfer is aborted too: its reply is then dropped, not called back.
+        std::lock_guard<std::mutex> lock(m_currentMutex);
+        if (m_current)
+            mark(m_current);
+    }
     m_donePool.foreachFunc(mark);
     m_errorPool.foreachFunc(mark);
 }
@@ -156,15 +162,26 @@ void HttpProxy::workerLoop() {
     while (m_running.load()) {
         // Marked before the pop, so that a watcher never sees the task in no place at all.
         m_inFlight.store(true);
-        if (HttpTask* task = m_requestPool.popTask()) {
-            if (task->isAborted()) {
+        HttpTask* task = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_currentMutex);
+            task = m_requestPool.popTask();
+            if (task && task->isAborted()) {
                 task->release();
-            } else if (task->operate() == 0) {
-                m_donePool.pushTask(task);
-            } else {
-                task->m_data = TRequestData::lastError();
-                m_errorPool.pushTask(task);
+                task = nullptr;
             }
+            m_current = task;
+        }
+        if (task) {
+            const bool transferred = task->operate() == 0;
+            if (!transferred)
+                task->m_data = TRequestData::lastError();
+            // Queued and cleared in one step: an abort that walks the places in the order a task
+            // moves through them (requests, current, done, error) never misses it, and never
+            // sees as current a task the main thread has already delivered and freed.
+            std::lock_guard<std::mutex> lock(m_currentMutex);
+            (transferred ? m_donePool : m_errorPool).pushTask(task);
+            m_current = nullptr;
         }
         m_inFlight.store(false);
         std::unique_lock<std::mutex> lock(m_pauseMutex);

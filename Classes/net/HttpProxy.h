@@ -77,6 +77,10 @@ private:
 
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_inFlight{false};
+    // The task the worker is transferring, so that an abort reaches it too. Set together with
+    // its pop and cleared after it reached the done or error queue, under this mutex.
+    std::mutex m_currentMutex;
+    HttpTask* m_current = nullptr;
     ans::TaskPool<HttpTask> m_requestPool;
     ans::TaskPool<HttpTask> m_errorPool;
     ans::TaskPool<HttpTask> m_donePool;

@@ -124,6 +124,11 @@ TEST_F(HttpProxyTest, AServerThatNeverAnswersGivesOneFailureAfterTenSeconds) {
 }
 
 TEST_F(HttpProxyTest, AnAbortedTaskIsNeitherTransferredNorCalledBack) {
+    // A first reply puts the worker into its pause after the pass, so the next two requests
+    // are still queued when the abort comes.
+    ReplySink warmUp;
+    send(warmUp, "warm?");
+    ASSERT_TRUE(pumpUntil([&] { return !warmUp.got.empty(); }, 6));
     ReplySink dropped, kept;
     send(dropped, "dropped?");
     send(kept, "kept?");
@@ -132,8 +137,21 @@ TEST_F(HttpProxyTest, AnAbortedTaskIsNeitherTransferredNorCalledBack) {
     pumpUntil([] { return false; }, 1.2);
     EXPECT_TRUE(dropped.got.empty());
     const auto hits = m_server.hits();
-    ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].target, "/v1/user/kept?");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[1].target, "/v1/user/kept?");
+}
+
+TEST_F(HttpProxyTest, ATaskAbortedDuringItsTransferIsNotCalledBack) {
+    // The owner of a request may go away while the worker is transferring it: the reply must
+    // then be dropped, or it would reach a dead object.
+    m_server.setReply({200, "", true});
+    ReplySink sink;
+    send(sink, "slow?");
+    ASSERT_TRUE(pumpUntil([&] { return m_server.hits().size() == 1; }, 6));
+    net::HttpProxy::instance()->abortRequest(&sink);
+    ASSERT_TRUE(pumpUntil([] { return !net::HttpProxy::instance()->isBusy(); }, 15));
+    pumpUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(sink.got.empty());
 }
 
 TEST_F(HttpProxyTest, AReplyAbortedAfterItsTransferIsNotCalledBack) {
