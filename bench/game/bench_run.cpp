@@ -15,7 +15,7 @@
 #include "kite/SdlRenderer.h"
 #include "kite/kite.h"
 #include "run/ActorSprite.h"
-#include "run/Autoplay.h"
+#include "host/autoplay/Autoplay.h"
 #include "run/SKYLayer.h"
 
 namespace {

@@ -17,7 +17,8 @@
 #include "enemies/EnemyManager.h"
 #include "host/DesktopBridge.h"
 #include "host/ServerAddress.h"
-#include "hub/FrontDoorPlayer.h"
+#include "host/autoplay/Autoplay.h"
+#include "host/autoplay/FrontDoorPlayer.h"
 #include "hub/LoadingResources.h"
 #include "kite/Application.h"
 #include "kite/AudioEngine.h"
@@ -29,7 +30,6 @@
 #include "kite/Scene.h"
 #include "kite/SdlRenderer.h"
 #include "kite/Window.h"
-#include "run/Autoplay.h"
 #include "run/RunSetup.h"
 #include "server/LoadingProcedure.h"
 

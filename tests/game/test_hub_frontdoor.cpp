@@ -1,7 +1,7 @@
 // The launch shows the start-up screen, and a player at the front door gets from it through
 // the hub into a run with taps alone.
 #include "app/AppEntry.h"
-#include "hub/FrontDoorPlayer.h"
+#include "host/autoplay/FrontDoorPlayer.h"
 #include "run/SKYLayer.h"
 #include "test_hub_fixture.h"
 

@@ -2,7 +2,7 @@
 // the boss music, the guide marks it raises, pausing, the 6000 milestone, and autoplay.
 #include "enemies/MonsterPumpkin.h"
 #include "hub/PromptLayer.h"
-#include "run/Autoplay.h"
+#include "host/autoplay/Autoplay.h"
 #include "run/FreshmanGuide.h"
 #include "run/SkySceneChange.h"
 #include "test_run_fixture.h"

@@ -1,4 +1,4 @@
-#include "run/Autoplay.h"
+#include "host/autoplay/Autoplay.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "hub/FrontDoorPlayer.h"
+#include "host/autoplay/FrontDoorPlayer.h"
 
 #include <chrono>
 #include <thread>

@@ -1,9 +1,14 @@
 #pragma once
 // Plays the game from its first scene the way a person would: offline on the start-up
 // screen, the endless-run and start buttons of the hub, a run flown by the run's autoplay
-// bot, and back to the hub. It sees only what is on the screen and acts only through taps.
+// bot, and back to the hub. It acts only through taps at the middle of a button. To find the
+// buttons it reads the running scene's node tree (the run scene by its tag 1234; the start-up
+// screen, the hub, prompts, the pause layer, the relive offer and the result screen as
+// children, and their menus); for the summary it reads the registry (`EntityMgr`): the run
+// layer, the background's distance, the status panel's score and coins, and the enemy
+// bridge's kill count. Online, it reads whether the HTTP queue is busy, to wait in real time.
+#include "host/autoplay/Autoplay.h"
 #include "kite/Ref.h"
-#include "run/Autoplay.h"
 
 namespace kite {
 class Node;

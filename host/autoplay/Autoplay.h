@@ -1,7 +1,13 @@
 #pragma once
 // A bot that plays a run the way a person would: it taps where the nearest monster is so the
 // cannon turns to it, fires the skill when it is ready and monsters are about, and taps a
-// guide mark's circle. It sees only what is on the screen and acts only through touches.
+// guide mark's circle. It acts only through injected touches, but it does not only see the
+// screen: it reads the game's registry (`EntityMgr`) for the run layer (its guide-mark child
+// and the boxes of its pause and item menus, which it never taps by accident), the craft
+// (dead or touchable, where its cannon barrel is), the skill panel (shown, ready, its menu
+// box), the monsters' positions through the run's enemy bridge, and, for the summary, the
+// background's distance, the status panel's score and coins and the enemy bridge's kill
+// count. It counts deaths by observing "MSG_UI_ANS_GAMEOVER".
 #include <string>
 
 #include "kite/Node.h"
