@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopBridge.h"
 #include "Flags.h"
 #include "LocalServer.h"
 #include "app/AppEntry.h"
 #include "enemies/EnemyManager.h"
-#include "host/DesktopBridge.h"
 #include "host/ServerAddress.h"
 #include "host/autoplay/Autoplay.h"
 #include "host/autoplay/FrontDoorPlayer.h"

@@ -8,10 +8,10 @@
 
 #include <thread>
 
-#include "host/DesktopBridge.h"
 #include "host/DeviceId.h"
 #include "host/HostCallbacks.h"
 #include "host/ServerAddress.h"
+#include "host/desktop/DesktopBridge.h"
 #include "test_app_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/DesktopBridge.h"
+#include "DesktopBridge.h"
 
 #include <curl/curl.h>
 #include <spawn.h>
