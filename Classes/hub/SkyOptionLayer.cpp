@@ -14,6 +14,7 @@
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
+#include "hub/SetName.h"
 #include "kite/kite.h"
 #include "run/FreshmanGuide.h"
 #include "server/LoadingProcedure.h"
@@ -673,7 +674,10 @@ void SkyOptionLayer::challenge(Ref*) {
     }
     m_feedbackMenu->setVisible(false);
     if (EntityMgr::instance()->m_modifyUserProfileCount < 1) {
-        // TODO: add a SetName panel at z-order 99 (a name comes before the arena).
+        // A name comes before the arena; the panel gives the feedback button back if it
+        // closes without one.
+        if (SetName* panel = SetName::create())
+            addChild(panel, kSetNameZ);
         return;
     }
     m_mailBack->setVisible(false);

@@ -27,6 +27,7 @@ public:
     static constexpr int kExitQuestionTag = 321;
     static constexpr int kArenaLobbyTag = 100;
     static constexpr int kPlusMenuPriority = -931;
+    static constexpr int kSetNameZ = 99;
     /// `m_powerTime` and `m_luckyType` when the hub is built.
     static constexpr int kPowerTimeUnset = 601;
     static constexpr int kLuckyNone = 601;
