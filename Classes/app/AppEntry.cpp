@@ -1,6 +1,7 @@
 #include "app/AppEntry.h"
 
 #include "app/AppDelegate.h"
+#include "core/Notifications.h"
 #include "kite/Director.h"
 #include "kite/NotificationCenter.h"
 #include "kite/Renderer.h"
@@ -24,7 +25,7 @@ void surfaceCreated(int width, int height) {
     if (kite::Renderer* renderer = director->getRenderer())
         renderer->invalidateTextures();
     kite::TextureCache::getInstance()->reloadAllTextures();
-    kite::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+    kite::NotificationCenter::getInstance()->postNotification(notify::kComeToForeground);
 }
 
 bool isLaunched() {

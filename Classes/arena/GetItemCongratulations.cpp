@@ -5,6 +5,7 @@
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
 
@@ -108,7 +109,7 @@ bool GetItemCongratulations::getItemRemind(int prize, int amount, int source) {
             m_pictureFrame = format("buycell_itemicon%d.png", slot - (kFirstItemSlot - 1));
             m_text = text(format("propName%d", slot - kFirstItemSlot).c_str());
             item.number += 1;
-            NotificationCenter::getInstance()->postNotification("MSG_REFASHITEMDATA");
+            NotificationCenter::getInstance()->postNotification(notify::kRefreshItemData);
         }
         // TODO: an airship slot has no picture, name or owned mark in the notice yet.
     }

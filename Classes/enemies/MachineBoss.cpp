@@ -5,6 +5,7 @@
 
 #include "core/AnimationManager.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "enemies/BossFrame.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/FlyLittleMachine.h"
@@ -15,7 +16,6 @@
 #include "kite/NotificationCenter.h"
 
 namespace {
-constexpr const char* kLastBodyFell = "Ihavedie";
 constexpr int kCountBackTag = 11;
 constexpr int kCountMarkTag = 22;
 constexpr int kCountNumberTag = 33;
@@ -43,7 +43,7 @@ MachineBoss::MachineBoss() {
 }
 
 MachineBoss::~MachineBoss() {
-    kite::NotificationCenter::getInstance()->removeObserver(this, kLastBodyFell);
+    kite::NotificationCenter::getInstance()->removeObserver(this, notify::kLastBodyFell);
 }
 
 bool MachineBoss::init() {
@@ -51,7 +51,7 @@ bool MachineBoss::init() {
     if (!EnemyModel::init())
         return false;
     kite::NotificationCenter::getInstance()->addObserver(this, kite::sel(&MachineBoss::oneHaveDied),
-                                                         kLastBodyFell);
+                                                         notify::kLastBodyFell);
     m_leftFire = framesprite::spriteOrFallback("fire0.png");
     m_leftFire->setFlipX(true);
     m_leftFire->setPosition(-15, -210);
@@ -248,9 +248,9 @@ void MachineBoss::die() {
             bossframe::heartOfCoins(getPosition());
         }
         bossframe::endBossState();
-        kite::NotificationCenter::getInstance()->removeObserver(this, kLastBodyFell);
+        kite::NotificationCenter::getInstance()->removeObserver(this, notify::kLastBodyFell);
         if (!HaveBaogold)
-            kite::NotificationCenter::getInstance()->postNotification(kLastBodyFell);
+            kite::NotificationCenter::getInstance()->postNotification(notify::kLastBodyFell);
         if (mgr)
             mgr->machineBossCount = 0;
         if (mgr && mgr->getEnemyArray())

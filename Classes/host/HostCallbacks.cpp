@@ -3,11 +3,10 @@
 #include <cstdlib>
 
 #include "core/EntityMgr.h"
+#include "core/Notifications.h"
 #include "kite/NotificationCenter.h"
 
 namespace {
-
-constexpr const char* kRefreshMoney = "MSG_UI_ANS_REFRSHMENY";
 
 int decimal(const std::string& text) {
     return std::atoi(text.c_str());
@@ -25,12 +24,12 @@ void HostCallbacks::sendSimCardKind(const std::string& kind) {
 
 void HostCallbacks::sendAddDiamndCount(const std::string& count) {
     EntityMgr::instance()->m_gameParameter.m_gemNumber += decimal(count);
-    kite::NotificationCenter::getInstance()->postNotification(kRefreshMoney);
+    kite::NotificationCenter::getInstance()->postNotification(notify::kRefreshMoney);
 }
 
 void HostCallbacks::sendRefashDiamndCount(const std::string& count) {
     EntityMgr::instance()->m_gameParameter.m_gemNumber = decimal(count);
-    kite::NotificationCenter::getInstance()->postNotification(kRefreshMoney);
+    kite::NotificationCenter::getInstance()->postNotification(notify::kRefreshMoney);
 }
 
 void HostCallbacks::sendChannel(const std::string& channel) {

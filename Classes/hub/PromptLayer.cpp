@@ -5,6 +5,7 @@
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "kite/Director.h"
 #include "kite/Label.h"
 #include "kite/MenuItem.h"
@@ -34,9 +35,9 @@ constexpr const char* kBold = "HelveticaNeue-Bold";
 
 constexpr std::array<PromptStyle, 8> kStyles{{
     {PROMPT_LACK_COINS, TextSource::Key, "tips0", nullptr, 28, 360, 150, TextHAlignment::Center,
-     TextVAlignment::Center, true, "MSG_UI_ANS_ADDCOINS"},
+     TextVAlignment::Center, true, notify::kAddCoins},
     {PROMPT_LACK_GEMS, TextSource::Key, "tips1", nullptr, 28, 360, 150, TextHAlignment::Center,
-     TextVAlignment::Center, true, "MSG_UI_ANS_ADDGEM"},
+     TextVAlignment::Center, true, notify::kAddGem},
     {PROMPT_NOTICE_TIPS3, TextSource::Key, "tips3", nullptr, 28, 360, 150, TextHAlignment::Center,
      TextVAlignment::Center, false, nullptr},
     {PROMPT_BUY_SUCCESS, TextSource::Key, "tips4", nullptr, 28, 360, 150, TextHAlignment::Center,
@@ -59,7 +60,6 @@ const PromptStyle* styleOf(PromptType type) {
     return nullptr;
 }
 
-constexpr const char* kClickNotification = "MSG_REFASHCLICKBTN";
 constexpr float kButtonSpacing = 100;
 
 }  // namespace
@@ -197,7 +197,7 @@ bool PromptLayer::touchBegan(kite::Touch* /*touch*/) {
 }
 
 void PromptLayer::confirm(kite::Ref* sender) {
-    kite::NotificationCenter::getInstance()->postNotification(kClickNotification);
+    kite::NotificationCenter::getInstance()->postNotification(notify::kClickButton);
     // Removing the dialog may drop its last reference; the rest of the handling reads fields.
     kite::RefPtr<PromptLayer> self(this);
     removeFromParentAndCleanup(true);
@@ -209,7 +209,7 @@ void PromptLayer::confirm(kite::Ref* sender) {
 }
 
 void PromptLayer::cannel(kite::Ref* sender) {
-    kite::NotificationCenter::getInstance()->postNotification(kClickNotification);
+    kite::NotificationCenter::getInstance()->postNotification(notify::kClickButton);
     kite::RefPtr<PromptLayer> self(this);
     if (m_promptType == PROMPT_CONFIRM_CANCEL && m_callbackTarget && m_cancelCallback)
         (m_callbackTarget->*m_cancelCallback)(static_cast<kite::Node*>(sender));

@@ -9,6 +9,7 @@
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "core/StoredKeys.h"
 #include "host/HostBridge.h"
 #include "hub/LoadingLayer.h"
@@ -23,8 +24,6 @@ using namespace kite;
 
 namespace {
 
-constexpr const char* kClick = "MSG_REFASHCLICKBTN";
-constexpr const char* kRefreshMoney = "MSG_UI_ANS_REFRSHMENY";
 constexpr float kPressedScale = 0.9f;
 constexpr float kPressedAnchor = -0.0555556f;
 constexpr uint8_t kPressedOpacity = 100;
@@ -43,17 +42,17 @@ struct Observation {
     SEL_CallFuncO handler;
 };
 const std::array<Observation, 11> kObservations{{
-    {"MSG_UI_ANS_SELECTOVER", sel(&SkyOptionLayer::SlectMenuEnable)},
-    {"MSG_UI_ANS_BUYITEMFAIL", sel(&SkyOptionLayer::showLackCoinsTips)},
-    {"MSG_UI_ANS_CANNELITEM", sel(&SkyOptionLayer::backPre)},
-    {"MSG_UI_ANS_BUYLUCYCOINS", sel(&SkyOptionLayer::buyLuckyCoins)},
-    {"MSG_UI_ANS_ADDCOINS", sel(&SkyOptionLayer::addCoins)},
-    {"MSG_UI_ANS_ADDGEM", sel(&SkyOptionLayer::addGem)},
-    {"MSG_UI_ANS_REFRSHPOWER", sel(&SkyOptionLayer::refrshPowerNumber)},
-    {"MSG_UI_BACKFROMATHLETICS", sel(&SkyOptionLayer::backFromAthletics)},
-    {"MSG_RECHARGE_QUERY_DONE", sel(&SkyOptionLayer::rechargeQueryCallBack)},
-    {"MSG_REFASHCLICKBTN", sel(&SkyOptionLayer::playBtnClickEffect)},
-    {"MSG_JJCSTARTGAME", sel(&SkyOptionLayer::jjcStartGameFromService)},
+    {notify::kSelectOver, sel(&SkyOptionLayer::SlectMenuEnable)},
+    {notify::kBuyItemFail, sel(&SkyOptionLayer::showLackCoinsTips)},
+    {notify::kCancelItem, sel(&SkyOptionLayer::backPre)},
+    {notify::kBuyLuckyCoins, sel(&SkyOptionLayer::buyLuckyCoins)},
+    {notify::kAddCoins, sel(&SkyOptionLayer::addCoins)},
+    {notify::kAddGem, sel(&SkyOptionLayer::addGem)},
+    {notify::kRefreshPower, sel(&SkyOptionLayer::refrshPowerNumber)},
+    {notify::kBackFromAthletics, sel(&SkyOptionLayer::backFromAthletics)},
+    {notify::kRechargeQueryDone, sel(&SkyOptionLayer::rechargeQueryCallBack)},
+    {notify::kClickButton, sel(&SkyOptionLayer::playBtnClickEffect)},
+    {notify::kJjcStartGame, sel(&SkyOptionLayer::jjcStartGameFromService)},
 }};
 
 /// The lucky-coin draw: the first row whose bound the draw does not exceed.
@@ -168,7 +167,7 @@ SkyOptionLayer::~SkyOptionLayer() {
     NotificationCenter* nc = NotificationCenter::getInstance();
     for (const Observation& o : kObservations)
         nc->removeObserver(this, o.name);
-    nc->removeObserver(this, kRefreshMoney);
+    nc->removeObserver(this, notify::kRefreshMoney);
     EntityMgr* reg = EntityMgr::instanceIfAny();
     if (!reg)
         return;
@@ -394,7 +393,7 @@ void SkyOptionLayer::onEnter() {
         login.setG_Ischallenging(false);
     }
     NotificationCenter::getInstance()->addObserver(this, sel(&SkyOptionLayer::refrshCoinsAndGem),
-                                                   kRefreshMoney);
+                                                   notify::kRefreshMoney);
     // In its arena row the selection menu stays where it is.
     if (m_selectMenu->getPositionX() > 0.5f * m_winSize.width - 100)
         return;
@@ -416,7 +415,7 @@ void SkyOptionLayer::onEnter() {
 }
 
 void SkyOptionLayer::onExit() {
-    NotificationCenter::getInstance()->removeObserver(this, kRefreshMoney);
+    NotificationCenter::getInstance()->removeObserver(this, notify::kRefreshMoney);
     Layer::onExit();
 }
 
@@ -446,7 +445,7 @@ void SkyOptionLayer::keyBackClicked() {
 // ---- questions and messages ----
 
 void SkyOptionLayer::clickSound() {
-    NotificationCenter::getInstance()->postNotification(kClick);
+    NotificationCenter::getInstance()->postNotification(notify::kClickButton);
 }
 
 void SkyOptionLayer::addQuestion(const char* key, SEL_CallFuncN sure, int tag) {

@@ -9,6 +9,7 @@
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "kite/kite.h"
 #include "run/BackgroundLayer.h"
 #include "run/EnemyBridge.h"
@@ -186,11 +187,11 @@ bool ActorSprite::init() {
 void ActorSprite::onEnter() {
     Layer::onEnter();
     NotificationCenter::getInstance()->addObserver(this, sel(&ActorSprite::reliveMsg),
-                                                   "MSG_UI_ANS_RELIVE");
+                                                   notify::kRelive);
 }
 
 void ActorSprite::onExit() {
-    NotificationCenter::getInstance()->removeObserver(this, "MSG_UI_ANS_RELIVE");
+    NotificationCenter::getInstance()->removeObserver(this, notify::kRelive);
     Layer::onExit();
 }
 
@@ -289,7 +290,7 @@ void ActorSprite::hitToReduceHp(int damage) {
         m_isDead = true;
         m_bIsFire = false;
         playDefeat();
-        NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_GAMEOVER");
+        NotificationCenter::getInstance()->postNotification(notify::kGameOver);
     }
 }
 
@@ -319,7 +320,7 @@ void ActorSprite::stopDieChongci(float) {
     m_isDead = true;
     m_bIsFire = false;
     playDefeat();
-    NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_GAMEOVER");
+    NotificationCenter::getInstance()->postNotification(notify::kGameOver);
 }
 
 // --- buffs ---

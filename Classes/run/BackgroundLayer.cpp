@@ -5,6 +5,7 @@
 
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "kite/kite.h"
 #include "run/BackgroundClouds.h"
 #include "run/EnemyBridge.h"
@@ -39,14 +40,14 @@ BackgroundLayer::BackgroundLayer() {
     EntityMgr::instance()->setBackgroundLayer(this);
     m_bestDistance = UserDefault::getInstance()->getIntegerForKey("distance", 0);
     NotificationCenter* nc = NotificationCenter::getInstance();
-    nc->addObserver(this, sel(&BackgroundLayer::stopRollBackGround), "MSG_UI_ANS_GAMEOVER");
-    nc->addObserver(this, sel(&BackgroundLayer::resumeRollBackGround), "MSG_UI_ANS_RELIVE");
+    nc->addObserver(this, sel(&BackgroundLayer::stopRollBackGround), notify::kGameOver);
+    nc->addObserver(this, sel(&BackgroundLayer::resumeRollBackGround), notify::kRelive);
 }
 
 BackgroundLayer::~BackgroundLayer() {
     NotificationCenter* nc = NotificationCenter::getInstance();
-    nc->removeObserver(this, "MSG_UI_ANS_GAMEOVER");
-    nc->removeObserver(this, "MSG_UI_ANS_RELIVE");
+    nc->removeObserver(this, notify::kGameOver);
+    nc->removeObserver(this, notify::kRelive);
     if (EntityMgr::instance()->getBackgroundLayer() == this)
         EntityMgr::instance()->setBackgroundLayer(nullptr);
     if (m_markTurn)

@@ -10,6 +10,7 @@
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
 #include "core/GroupSprite.h"
+#include "core/Notifications.h"
 #include "host/HostBridge.h"
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
@@ -73,7 +74,7 @@ void useOne(ItemInfo& item) {
 }
 
 void postRelive() {
-    NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_RELIVE");
+    NotificationCenter::getInstance()->postNotification(notify::kRelive);
 }
 
 GroupSprite* boostImage(const char* frame, GorupSpriteType kind, bool pressed) {
@@ -140,14 +141,14 @@ SKYLayer* SKYLayer::create() {
 SKYLayer::SKYLayer() {
     EntityMgr::instance()->setSKYLayer(this);
     NotificationCenter* nc = NotificationCenter::getInstance();
-    nc->addObserver(this, sel(&SKYLayer::selectResume), "MSG_UI_ANS_GAMEOVER");
-    nc->addObserver(this, sel(&SKYLayer::receiveUseItemMsg), "MSG_USEITEMS");
+    nc->addObserver(this, sel(&SKYLayer::selectResume), notify::kGameOver);
+    nc->addObserver(this, sel(&SKYLayer::receiveUseItemMsg), notify::kUseItems);
 }
 
 SKYLayer::~SKYLayer() {
     NotificationCenter* nc = NotificationCenter::getInstance();
-    nc->removeObserver(this, "MSG_UI_ANS_GAMEOVER");
-    nc->removeObserver(this, "MSG_USEITEMS");
+    nc->removeObserver(this, notify::kGameOver);
+    nc->removeObserver(this, notify::kUseItems);
     if (EntityMgr::instance()->getSKYLayer() == this)
         EntityMgr::instance()->setSKYLayer(nullptr);
 }

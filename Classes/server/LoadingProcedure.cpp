@@ -6,6 +6,7 @@
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "core/StoredKeys.h"
 #include "host/HostBridge.h"
 #include "hub/LoadingLayer.h"
@@ -28,9 +29,9 @@ struct Observation {
     SEL_CallFuncO handler;
 };
 const std::array<Observation, 3> kObservations{{
-    {"LOGINDONE", sel(&LoadingProcedure::onLoginDone)},
-    {"MSG_GETCONFIGDONE", sel(&LoadingProcedure::getConfigInfoDone)},
-    {"MSG_GETNOTICEDONE", sel(&LoadingProcedure::getNoticeDone)},
+    {notify::kLoginDone, sel(&LoadingProcedure::onLoginDone)},
+    {notify::kGetConfigDone, sel(&LoadingProcedure::getConfigInfoDone)},
+    {notify::kGetNoticeDone, sel(&LoadingProcedure::getNoticeDone)},
 }};
 
 constexpr int kQuestionZ = 999;

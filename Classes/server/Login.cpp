@@ -9,6 +9,7 @@
 
 #include "ans/AnsString.h"
 #include "core/EntityMgr.h"
+#include "core/Notifications.h"
 #include "host/HostBridge.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/NotificationCenter.h"
@@ -443,7 +444,7 @@ void Login::onRequestLogin(bool ok, Json::Value& reply, void*) {
     LoginInfo info;
     if (!ok) {
         info.m_ok = false;
-        post("LOGINDONE", &info);
+        post(notify::kLoginDone, &info);
         return;
     }
     info.m_ok = true;
@@ -476,7 +477,7 @@ void Login::onRequestLogin(bool ok, Json::Value& reply, void*) {
         info.m_userInfo = fresh;
         registry->setUserInfo(fresh);
     }
-    post("LOGINDONE", &info);
+    post(notify::kLoginDone, &info);
 }
 
 void Login::onRequestConfig_info(bool ok, Json::Value& reply, void*) {
@@ -521,7 +522,7 @@ void Login::onRequestConfig_info(bool ok, Json::Value& reply, void*) {
             slot.type = kFirstItemType + i;
         }
     }
-    post("MSG_GETCONFIGDONE", &info);
+    post(notify::kGetConfigDone, &info);
 }
 
 void Login::onRequestLoginReward(bool ok, Json::Value& reply, void*) {
@@ -542,11 +543,11 @@ void Login::onRequestLoginReward(bool ok, Json::Value& reply, void*) {
                 save.m_itemInfo[31].number = relives;
             if (sprints >= 0 && sprints <= kMaxSlotValue)
                 save.m_itemInfo[32].number = sprints;
-            post("MSG_REFASHDATA");
+            post(notify::kRefreshData);
         }
         info.m_userInfo = fresh;
     }
-    post("MSG_ONlOGINREWARDGET", &info);
+    post(notify::kLoginRewardGet, &info);
 }
 
 void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
@@ -564,7 +565,7 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
     if (data.m_ret == kRetBuyOk)
         buyGoods(hostItemName(itemId), "1", hostItemPrice(itemId));
     if (itemId < kFirstPackItem) {
-        post("MSG_BUYITEMDONE", &data);
+        post(notify::kBuyItemDone, &data);
     } else if (data.m_ret == kRetBuyOk) {
         if (SkyOptionLayer* hub = registry->getG_skyOptionLayer())
             hub->showTips("buySucceed");
@@ -572,8 +573,8 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
         save.m_gemNumber = data.m_diamond;
         save.m_coinsNumber = data.m_ugold;
         save.m_powerNumber = tili;
-        post("MSG_UI_ANS_REFRSHMENY");
-        post("MSG_UI_ANS_REFRSHPOWER");
+        post(notify::kRefreshMoney);
+        post(notify::kRefreshPower);
     } else if (SkyOptionLayer* hub = registry->getG_skyOptionLayer()) {
         hub->showTips("buyFail");
     }
@@ -594,7 +595,7 @@ void Login::onRequestUseItem(bool ok, Json::Value& reply, void*) {
     data.m_useItemsID = JsonField::getInt(reply, "useItemsID");
     if (ok && data.m_ret == kRetUseOk)
         useGoods(hostItemName(data.m_useItemsID), "1", hostItemPrice(data.m_useItemsID));
-    post("MSG_USEITEMS", &data);
+    post(notify::kUseItems, &data);
 }
 
 void Login::onRequestrechargeQuery(bool ok, Json::Value& reply, void*) {
@@ -603,7 +604,7 @@ void Login::onRequestrechargeQuery(bool ok, Json::Value& reply, void*) {
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
     data.m_diamond = JsonField::getInt(userInfoOf(reply), "diamond");
-    post("MSG_RECHARGE_QUERY_DONE", &data);
+    post(notify::kRechargeQueryDone, &data);
 }
 
 void Login::onRequestStartGame(bool ok, Json::Value& reply, void*) {
@@ -646,7 +647,7 @@ void Login::onActorLevel(bool ok, Json::Value& reply, void*) {
     data.m_ret = JsonField::getInt(reply, "ret");
     data.m_ugold = JsonField::getInt(userInfoOf(reply), "ugold");
     data.m_diamond = JsonField::getInt(userInfoOf(reply), "diamond");
-    post("MSG_ACTORLEVELUPRESULT", &data);
+    post(notify::kActorLevelUpResult, &data);
 }
 
 void Login::onRequestDuihuafei(bool ok, Json::Value& reply, void*) {
@@ -654,7 +655,7 @@ void Login::onRequestDuihuafei(bool ok, Json::Value& reply, void*) {
     DuihuafeiData data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
-    post("MSG_DUIHUAFEI", &data);
+    post(notify::kDuihuafei, &data);
 }
 
 void Login::onRequestSetName(bool ok, Json::Value& reply, void*) {
@@ -674,8 +675,8 @@ void Login::onRequestSetName(bool ok, Json::Value& reply, void*) {
         if (entry)
             entry->setId(JsonField::getString(userInfoOf(reply), "id"));
     }
-    post("MSG_REFASHDATA");
-    post("MSG_SETNAMEDONE", &data);
+    post(notify::kRefreshData);
+    post(notify::kSetNameDone, &data);
 }
 
 void Login::onRequestcurItem(bool, Json::Value&, void*) {}
@@ -691,7 +692,7 @@ void Login::onRequestTask(bool ok, Json::Value& reply, void*) {
     data.m_recordCount = JsonField::getInt(user, "record_count");
     data.m_jjcPkCount = JsonField::getInt(user, "jjc_pk_count");
     data.m_gameCount = JsonField::getInt(user, "game_count");
-    post("MSG_GTASKSTATE", &data);
+    post(notify::kTaskState, &data);
 }
 
 void Login::onRequestBaoHufeidian(bool ok, Json::Value& reply, void*) {
@@ -763,7 +764,7 @@ void Login::onRequestAthletics(bool ok, Json::Value& reply, void*) {
     data.m_ret = ret;
     data.m_score3Day = JsonField::getInt(user, "score_3day");
     data.m_score3DayRemain = JsonField::getInt(user, "score_3day_remain");
-    post("MSG_RECEIVERANKDATA", &data);
+    post(notify::kReceiveRankData, &data);
 }
 
 void Login::onRequestbeginjjc(bool ok, Json::Value& reply, void*) {
@@ -783,7 +784,7 @@ void Login::onRequestbeginjjc(bool ok, Json::Value& reply, void*) {
         setPK_player(rival);
         EntityMgr::instance()->m_fightID = JsonField::getInt(userInfoOf(reply), "fightID");
     }
-    post("MSG_JJCSTARTGAME", &data);
+    post(notify::kJjcStartGame, &data);
 }
 
 void Login::onRequestChallenge(bool ok, Json::Value& reply, void*) {
@@ -820,7 +821,7 @@ void Login::onRequestChallenge(bool ok, Json::Value& reply, void*) {
         m_myInfo.m_pkDrawCount = drawn;
         m_myInfo.m_pkWinCount = won;
     }
-    post("MSG_SETTLEMENTDOME", &data);
+    post(notify::kSettlementDone, &data);
 }
 
 void Login::onRequestGetScore(bool ok, Json::Value& reply, void*) {
@@ -842,7 +843,7 @@ void Login::onRequestGetScore(bool ok, Json::Value& reply, void*) {
         save.m_gemNumber = data.m_diamond;
         save.m_huaFeiDian = data.m_ucharge;
     }
-    post("MSG_ACCETPSCOREDONE", &data);
+    post(notify::kAcceptScoreDone, &data);
 }
 
 void Login::onRequestchouJiang(bool ok, Json::Value& reply, void*) {
@@ -855,7 +856,7 @@ void Login::onRequestchouJiang(bool ok, Json::Value& reply, void*) {
             JsonField::getInt(reply, data.m_itemId == kLotteryPhoneCreditPrize ? "charge" : "gold");
         data.m_score = JsonField::getInt(userInfoOf(reply), "score");
     }
-    post("MSG_CHOUJIANGDONE", &data);
+    post(notify::kChoujiangDone, &data);
 }
 
 void Login::onRequestduihuan(bool ok, Json::Value& reply, void*) {
@@ -865,7 +866,7 @@ void Login::onRequestduihuan(bool ok, Json::Value& reply, void*) {
     ChoujiangData data;
     data.m_ret = JsonField::getInt(reply, "ret");
     data.m_score = JsonField::getInt(userInfoOf(reply), "score");
-    post("MSG_DUIHUANDONE", &data);
+    post(notify::kDuihuanDone, &data);
 }
 
 void Login::onRequestnotice(bool ok, Json::Value& reply, void*) {
@@ -888,7 +889,7 @@ void Login::onRequestnotice(bool ok, Json::Value& reply, void*) {
                                        JsonField::toString(date));
         m_noticeList.push_back(notice);
     }
-    post("MSG_GETNOTICEDONE");
+    post(notify::kGetNoticeDone);
 }
 
 void Login::onMailRequest(bool ok, Json::Value& reply, void*) {
@@ -915,7 +916,7 @@ void Login::onMailRequest(bool ok, Json::Value& reply, void*) {
         });
         m_mailList.push_back(mail);
     }
-    post("MSG_GETEMAILDONE");
+    post(notify::kGetEmailDone);
 }
 
 void Login::onMailRewardRequest(bool ok, Json::Value& reply, void*) {
@@ -930,7 +931,7 @@ void Login::onMailRewardRequest(bool ok, Json::Value& reply, void*) {
         save.m_coinsNumber = JsonField::getInt(user, "ugold");
         save.m_gemNumber = JsonField::getInt(user, "diamond");
         m_myInfo.m_score = JsonField::getInt(user, "score");
-        post("MSG_UI_ANS_REFRSHMENY");
+        post(notify::kRefreshMoney);
     }
-    post("MSG_GET_SYSTEM_REWARD_INFO", &data);
+    post(notify::kGetSystemRewardInfo, &data);
 }

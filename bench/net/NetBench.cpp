@@ -10,6 +10,7 @@
 
 #include "NetTestUtil.h"
 #include "core/EntityMgr.h"
+#include "core/Notifications.h"
 #include "kite/kite.h"
 #include "server/Login.h"
 
@@ -52,7 +53,7 @@ void BM_HttpRoundTrip(benchmark::State& state) {
             kite::Director::getInstance()->mainLoop();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        Catcher<LoginInfo> done("LOGINDONE");
+        Catcher<LoginInfo> done(notify::kLoginDone);
         state.ResumeTiming();
         const auto start = Clock::now();
         login.sendLoginRequest("bench-device");
@@ -78,8 +79,8 @@ void BM_StartupSequence(benchmark::State& state) {
     std::vector<double> ms;
     int device = 0;
     for (auto _ : state) {
-        Catcher<LoginInfo> loggedIn("LOGINDONE");
-        Catcher<ConfigInfo> configured("MSG_GETCONFIGDONE");
+        Catcher<LoginInfo> loggedIn(notify::kLoginDone);
+        Catcher<ConfigInfo> configured(notify::kGetConfigDone);
         const auto start = Clock::now();
         login.sendLoginRequest("bench-start-" + std::to_string(device++));
         pumpUntil([&] { return !loggedIn.records.empty(); }, 15);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/EntityMgr.h"
+#include "core/Notifications.h"
 #include "kite/kite.h"
 #include "run/ActorSprite.h"
 #include "run/BackgroundLayer.h"
@@ -39,11 +40,11 @@ AutoplayBot* AutoplayBot::create() {
 
 AutoplayBot::AutoplayBot() {
     NotificationCenter::getInstance()->addObserver(this, sel(&AutoplayBot::onDeath),
-                                                   "MSG_UI_ANS_GAMEOVER");
+                                                   notify::kGameOver);
 }
 
 AutoplayBot::~AutoplayBot() {
-    NotificationCenter::getInstance()->removeObserver(this, "MSG_UI_ANS_GAMEOVER");
+    NotificationCenter::getInstance()->removeObserver(this, notify::kGameOver);
 }
 
 bool AutoplayBot::init() {

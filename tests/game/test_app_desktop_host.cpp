@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "core/Notifications.h"
 #include "host/DeviceId.h"
 #include "host/HostCallbacks.h"
 #include "host/ServerAddress.h"
@@ -147,7 +148,7 @@ TEST_F(DesktopHost, NetworkStateIsARealCheckOfALoopbackServer) {
 }
 
 TEST_F(DesktopHost, OfflinePurchaseCreditsGemsThroughTheHostCallback) {
-    Counter refresh("MSG_UI_ANS_REFRSHMENY");
+    Counter refresh(notify::kRefreshMoney);
     EntityMgr::instance()->m_gameParameter.m_gemNumber = 5;
     bridge(closedPortUrl(), DesktopBridge::TestPurchase::Accept).MessageRechange(1, 6, 8);
     EXPECT_EQ(EntityMgr::instance()->m_gameParameter.m_gemNumber, 5 + 68);

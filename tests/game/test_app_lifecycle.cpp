@@ -1,6 +1,7 @@
 // Launch, background, foreground, surface re-creation and shutdown of the application frame.
 #include "app/AppDelegate.h"
 #include "app/AppEntry.h"
+#include "core/Notifications.h"
 #include "run/RunSetup.h"
 #include "run/SKYLayer.h"
 #include "test_app_fixture.h"
@@ -111,7 +112,7 @@ TEST_F(Lifecycle, SurfaceRecreationReloadsWithoutASecondApplication) {
     kite::Application* first = kite::Application::getInstance();
     kite::Director::getInstance()->mainLoop();
     kite::Scene* scene = kite::Director::getInstance()->getRunningScene();
-    Counter foreground("event_come_to_foreground");
+    Counter foreground(notify::kComeToForeground);
     app::surfaceCreated(854, 480);
     EXPECT_EQ(foreground.count, 1);
     EXPECT_EQ(kite::Application::getInstance(), first);

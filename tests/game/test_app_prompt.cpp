@@ -1,4 +1,5 @@
 // The prompt dialogs and the wait overlay, driven by touches and the Back key on a real scene.
+#include "core/Notifications.h"
 #include "hub/LoadingLayer.h"
 #include "hub/PromptLayer.h"
 #include "test_app_fixture.h"
@@ -120,10 +121,9 @@ TEST_F(Prompts, OkOfTheLackKindsClosesAndAsksTheHubToSell) {
     const struct {
         PromptType type;
         const char* notification;
-    } cases[] = {{PROMPT_LACK_COINS, "MSG_UI_ANS_ADDCOINS"},
-                 {PROMPT_LACK_GEMS, "MSG_UI_ANS_ADDGEM"}};
+    } cases[] = {{PROMPT_LACK_COINS, notify::kAddCoins}, {PROMPT_LACK_GEMS, notify::kAddGem}};
     for (const auto& c : cases) {
-        Counter offer(c.notification), click("MSG_REFASHCLICKBTN");
+        Counter offer(c.notification), click(notify::kClickButton);
         PromptLayer* p = PromptLayer::createPromptLayerWith(c.type);
         show(p);
         EXPECT_EQ(top(), STAGE_PROMPT);
@@ -178,7 +178,7 @@ TEST_F(Prompts, ConfirmKindWithoutCallbacksOnlyCloses) {
 
 TEST_F(Prompts, ArenaRulesButtonsBothOnlyClose) {
     for (int button = 0; button < 2; ++button) {
-        Counter coins("MSG_UI_ANS_ADDCOINS"), gems("MSG_UI_ANS_ADDGEM");
+        Counter coins(notify::kAddCoins), gems(notify::kAddGem);
         PromptLayer* p = PromptLayer::createPromptLayerWith(PROMPT_ARENA_RULES);
         show(p);
         tap(centreOf(buttons(p->getMenu())[button]));

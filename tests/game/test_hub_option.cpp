@@ -1,5 +1,6 @@
 // The hub: the stage stack and the Back key, the stamina row and its countdown, the start
 // button's check, the lucky coins and the top bar.
+#include "core/Notifications.h"
 #include "test_hub_fixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_F(Hub, OfflineItShowsTheStoredGoldNoGemsAndRegistersItself) {
     EXPECT_FALSE(hub->getStartMenu()->isVisible());
     // A purchase elsewhere posts the refresh; the labels follow the save data.
     save().m_coinsNumber = 1500;
-    kite::NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_REFRSHMENY");
+    kite::NotificationCenter::getInstance()->postNotification(notify::kRefreshMoney);
     EXPECT_EQ(hub->getCoinsLabel()->getString(), "1500");
     kite::Director::reset();
     EXPECT_EQ(EntityMgr::instance()->getG_skyOptionLayer(), nullptr);
@@ -133,8 +134,7 @@ TEST_F(Hub, PurchaseFailuresTurnIntoOffersOrAnUnknownError) {
     for (auto [code, key] : cases) {
         BuyItemData result;
         result.m_ret = code;
-        kite::NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_BUYITEMFAIL",
-                                                                  &result);
+        kite::NotificationCenter::getInstance()->postNotification(notify::kBuyItemFail, &result);
         PromptLayer* prompt = childOf<PromptLayer>(hub);
         ASSERT_NE(prompt, nullptr) << code;
         EXPECT_STREQ(prompt->getM_Tips(), key);
@@ -150,11 +150,11 @@ TEST_F(Hub, ARechargeReplyWithMoreGemsUpdatesTheGemsAndOthersChangeNothing) {
     reply.m_ret = 90;
     reply.m_diamond = 30;
     kite::NotificationCenter* nc = kite::NotificationCenter::getInstance();
-    nc->postNotification("MSG_RECHARGE_QUERY_DONE", &reply);
+    nc->postNotification(notify::kRechargeQueryDone, &reply);
     EXPECT_EQ(hub->getGemLabel()->getString(), "0");
     EXPECT_EQ(prompts(hub), 0);
     reply.m_ret = 91;
-    nc->postNotification("MSG_RECHARGE_QUERY_DONE", &reply);
+    nc->postNotification(notify::kRechargeQueryDone, &reply);
     EXPECT_EQ(hub->getGemLabel()->getString(), "30");
     EXPECT_EQ(save().m_gemNumber, 30);
     ASSERT_EQ(prompts(hub), 1);
@@ -270,7 +270,7 @@ TEST_F(Hub, LuckyDrawBoundsPickTheirKinds) {
 TEST_F(Hub, ASecondLuckyCoinReplacesTheFirstAndColoursItsLabel) {
     SkyOptionLayer* hub = runHub();
     kite::NotificationCenter* nc = kite::NotificationCenter::getInstance();
-    nc->postNotification("MSG_UI_ANS_BUYLUCYCOINS");
+    nc->postNotification(notify::kBuyLuckyCoins);
     auto* label = dynamic_cast<kite::LabelTTF*>(hub->getChildByTag(SkyOptionLayer::kLuckyLabelTag));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getColor(), kite::Color3B(255, 255, 255));
@@ -280,7 +280,7 @@ TEST_F(Hub, ASecondLuckyCoinReplacesTheFirstAndColoursItsLabel) {
     EXPECT_EQ(EntityMgr::instance()->getLuckyType(), kind);
     EXPECT_EQ(label->getString(),
               ConfigMgr::instance()->text(("lucky" + std::to_string(kind)).c_str()));
-    nc->postNotification("MSG_UI_ANS_BUYLUCYCOINS");
+    nc->postNotification(notify::kBuyLuckyCoins);
     int coins = 0;
     for (kite::Node* child : hub->getChildren())
         coins += child->getTag() == SkyOptionLayer::kLuckyCoinTag;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Notifications.h"
 #include "enemies/MonsterPumpkin.h"
 #include "run/RunTables.h"
 #include "test_run_fixture.h"
@@ -54,7 +55,7 @@ TEST_F(RunTest, CraftNumbersFollowTheActorTableAndLevel) {
 
 TEST_F(RunTest, HealthExactlyZeroSurvivesAndTheNextHitKills) {
     startRun();
-    apptest::Counter over("MSG_UI_ANS_GAMEOVER");
+    apptest::Counter over(notify::kGameOver);
     ActorSprite* a = craft();
     a->hitToReduceHp(a->getHp());
     EXPECT_EQ(a->getHp(), 0);
@@ -307,7 +308,7 @@ TEST_F(RunTest, ReliveRestoresHealthAndStrikesTheEnemies) {
     e->retain();
     a->hitToReduceHp(a->getHp() + 1);
     ASSERT_TRUE(a->getIsDead());
-    NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_RELIVE");
+    NotificationCenter::getInstance()->postNotification(notify::kRelive);
     EXPECT_FALSE(a->getIsDead());
     EXPECT_EQ(a->getHp(), a->getMaxHp());
     EXPECT_TRUE(a->getM_bIsFire());
@@ -318,10 +319,10 @@ TEST_F(RunTest, ReliveRestoresHealthAndStrikesTheEnemies) {
 TEST_F(RunTest, DeathSprintEndsInAnotherDeathAfterFiveSeconds) {
     startRun();
     ActorSprite* a = craft();
-    apptest::Counter over("MSG_UI_ANS_GAMEOVER");
+    apptest::Counter over(notify::kGameOver);
     a->hitToReduceHp(a->getHp() + 1);
     a->setChongciEnable(true);
-    NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_RELIVE");
+    NotificationCenter::getInstance()->postNotification(notify::kRelive);
     EXPECT_TRUE(a->getIsSprinting());
     EXPECT_FALSE(a->getIsTouchEnable());
     seconds(5.1);

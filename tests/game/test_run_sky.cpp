@@ -1,5 +1,6 @@
 // The scrolling sky, the distance it keeps, the best-distance marker, the status bar's
 // numbers, and the special space the full energy bar opens.
+#include "core/Notifications.h"
 #include "enemies/MonsterPumpkin.h"
 #include "run/SkySceneChange.h"
 #include "test_run_fixture.h"
@@ -38,12 +39,12 @@ TEST_F(RunTest, DistanceStandsStillForABossAndAfterDeathButPicturesScroll) {
     b->setIsBoos(false);
     seconds(0.1);
     EXPECT_EQ(b->getDistance(), 510);
-    NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_GAMEOVER");
+    NotificationCenter::getInstance()->postNotification(notify::kGameOver);
     const float frozen = far->getPositionX();
     seconds(0.2);
     EXPECT_EQ(b->getDistance(), 510);
     EXPECT_FLOAT_EQ(far->getPositionX(), frozen);
-    NotificationCenter::getInstance()->postNotification("MSG_UI_ANS_RELIVE");
+    NotificationCenter::getInstance()->postNotification(notify::kRelive);
     seconds(0.1);
     EXPECT_EQ(b->getDistance(), 520);
 }

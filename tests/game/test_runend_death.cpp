@@ -1,5 +1,6 @@
 // Death, relive and the stored items of a run: the relive points, the free relives of the
 // lucky coins, the death-sprint offer with its ring, the start sprint, and the use-item replies.
+#include "core/Notifications.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
 #include "server/Login.h"
@@ -16,7 +17,7 @@ void postUseItemReply(bool ok, int ret, int itemId) {
     reply->m_ok = ok;
     reply->m_ret = ret;
     reply->m_useItemsID = itemId;
-    NotificationCenter::getInstance()->postNotification("MSG_USEITEMS", reply);
+    NotificationCenter::getInstance()->postNotification(notify::kUseItems, reply);
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ TEST_F(RunEndTest, GemRelivesAreOfferedAtZeroAndTwoPointsAndTheThirdDeathEndsThe
     startRun();
     reg()->setIsOnline(true);
     reg()->m_gameParameter.m_gemNumber = 100;
-    apptest::Counter relives("MSG_UI_ANS_RELIVE");
+    apptest::Counter relives(notify::kRelive);
     struct Death {
         int pointsBefore;
         bool offered;
@@ -89,7 +90,7 @@ TEST_F(RunEndTest, OfflineADeathShowsTheResultScreenOnceAndLaterCallsChangeNothi
 TEST_F(RunEndTest, TheFreeReliveLuckyCoinRelivesAfterEveryDeath) {
     startRun(0, 1, 13);
     reg()->setIsOnline(true);
-    apptest::Counter relives("MSG_UI_ANS_RELIVE");
+    apptest::Counter relives(notify::kRelive);
     for (int i = 1; i <= 5; ++i) {
         kill();
         EXPECT_FALSE(craft()->getIsDead());
@@ -123,7 +124,7 @@ TEST_F(RunEndTest, TheDeathSprintOfferRunsOutIntoTheReliveChoices) {
 TEST_F(RunEndTest, TheDeathSprintIsOfferedOncePerDeathAndItsEndLeadsToTheEnd) {
     prepareSave([](CGameParameter& s) { s.m_itemInfo[32].number = 2; });
     startRun();
-    apptest::Counter relives("MSG_UI_ANS_RELIVE");
+    apptest::Counter relives(notify::kRelive);
     kill();
     ASSERT_NE(run()->getChildByTag(SKYLayer::kDeathItemTag), nullptr);
     run()->useItem3(nullptr);
@@ -152,7 +153,7 @@ TEST_F(RunEndTest, TheDeathSprintLuckyCoinUsesNoStoredItemAndSendsNoRequest) {
         prepareSave([&](CGameParameter& s) { s.m_itemInfo[32].number = c.stored; });
         startRun(0, 1, 11);
         reg()->setIsOnline(c.online);
-        apptest::Counter relives("MSG_UI_ANS_RELIVE");
+        apptest::Counter relives(notify::kRelive);
         kill();
         EXPECT_EQ(relives.count, 1);
         EXPECT_EQ(reg()->m_gameParameter.m_itemInfo[32].number, c.stored);
@@ -212,7 +213,7 @@ TEST_F(RunEndTest, OnlineItemsAreUsedOnlyWhenTheServerAgrees) {
     EXPECT_TRUE(craft()->getIsSprinting());
     EXPECT_EQ(run()->getChildByTag(SKYLayer::kStartItemTag), nullptr);
 
-    apptest::Counter relives("MSG_UI_ANS_RELIVE");
+    apptest::Counter relives(notify::kRelive);
     postUseItemReply(true, 77, 11);
     EXPECT_EQ(reg()->m_gameParameter.m_itemInfo[31].number, 0);
     EXPECT_EQ(relives.count, 1);
@@ -240,7 +241,7 @@ TEST_F(RunEndTest, AFailedUseItemReplyOffersARetryOrTheWayToTheHub) {
         if (c.withRecord)
             postUseItemReply(c.ok, c.ret, 11);
         else
-            NotificationCenter::getInstance()->postNotification("MSG_USEITEMS");
+            NotificationCenter::getInstance()->postNotification(notify::kUseItems);
         PromptLayer* prompt = childOf<PromptLayer>(run());
         ASSERT_NE(prompt, nullptr);
         EXPECT_STREQ(prompt->getM_Tips(), "useItemFailRemand");

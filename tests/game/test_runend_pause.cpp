@@ -1,6 +1,7 @@
 // The pause menu over the run (countdown, the way to the hub, the sound switches, one menu at
 // a time), the relive offer's purchase path, and the paid boosts.
 #include "app/AppDelegate.h"
+#include "core/Notifications.h"
 #include "hub/LoadingResources.h"
 #include "test_runend_fixture.h"
 
@@ -135,7 +136,7 @@ TEST_F(RunEndTest, ConfirmingTheReliveWithTooFewGemsAsksForAPurchaseAndKeepsTheO
     reg()->m_rechargeGiveDiamond[0] = 30;
     reg()->m_gameParameter.m_gemNumber = 25;
     reg()->m_gameParameter.m_gemsUsedInRun = 6;  // 19 available
-    apptest::Counter relives("MSG_UI_ANS_RELIVE");
+    apptest::Counter relives(notify::kRelive);
     kill();
     GemRelive* offer = reliveOffer();
     ASSERT_NE(offer, nullptr);

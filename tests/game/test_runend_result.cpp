@@ -2,6 +2,7 @@
 // the grouping marks, the presentation, the best distance, the buttons; the server's answer
 // to the end of a run; the prize notice from its three sources; and offline persistence.
 #include "arena/GetItemCongratulations.h"
+#include "core/Notifications.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
 #include "test_runend_fixture.h"
@@ -197,7 +198,7 @@ TEST_F(RunEndTest, ThePrizeNoticeCreditsEachOfItsThreeSources) {
     for (int i = 30; i <= 34; ++i)
         save.m_itemInfo[i].type = i - 26;
     ConfigMgr* text = ConfigMgr::instance();
-    apptest::Counter itemData("MSG_REFASHITEMDATA");
+    apptest::Counter itemData(notify::kRefreshItemData);
     const int coins = save.m_coinsNumber;
     const int huafei = save.m_huaFeiDian;
 

@@ -7,6 +7,7 @@
 #include "AndroidBridge.h"
 #include "JniEnv.h"
 #include "core/EntityMgr.h"
+#include "core/Notifications.h"
 #include "host/HostBridge.h"
 #include "kite/Director.h"
 #include "kite/NotificationCenter.h"
@@ -25,7 +26,7 @@ RefreshCounter& counter() {
     static RefreshCounter* c = [] {
         auto* made = new RefreshCounter();
         kite::NotificationCenter::getInstance()->addObserver(
-            made, kite::sel(&RefreshCounter::onRefresh), "MSG_UI_ANS_REFRSHMENY");
+            made, kite::sel(&RefreshCounter::onRefresh), notify::kRefreshMoney);
         return made;
     }();
     return *c;

@@ -8,6 +8,7 @@
 
 #include "NetTestUtil.h"
 #include "core/EntityMgr.h"
+#include "core/Notifications.h"
 #include "host/HostBridge.h"
 #include "kite/kite.h"
 #include "net/HttpProxy.h"
@@ -137,7 +138,7 @@ protected:
 }  // namespace
 
 TEST_F(ReplyHandlerTest, LoginFillsTheSaveDataAndTheUserRecord) {
-    Catcher<LoginInfo> done("LOGINDONE");
+    Catcher<LoginInfo> done(notify::kLoginDone);
     call(&Login::onRequestLogin,
          R"({"ret":0,"login_reward_config":[1,2],"userInfo":{"max_range":900,"cur_role":3,
             "cur_pet":2,"cur_airship":1,"ugold":120,"diamond":4,"ucharge":2,"ip":"1.2.3.4",
@@ -163,7 +164,7 @@ TEST_F(ReplyHandlerTest, LoginFillsTheSaveDataAndTheUserRecord) {
 }
 
 TEST_F(ReplyHandlerTest, LoginEdgeCases) {
-    Catcher<LoginInfo> done("LOGINDONE");
+    Catcher<LoginInfo> done(notify::kLoginDone);
     const std::string before = snapshot();
     call(&Login::onRequestLogin, R"({"ret":3,"userInfo":{"uid":5,"utoken":"zz"}})");
     ASSERT_EQ(done.records.size(), 1u);
@@ -180,7 +181,7 @@ TEST_F(ReplyHandlerTest, LoginEdgeCases) {
 }
 
 TEST_F(ReplyHandlerTest, ConfigurationSetsOwnedThingsAndResetsUnowned) {
-    Catcher<ConfigInfo> done("MSG_GETCONFIGDONE");
+    Catcher<ConfigInfo> done(notify::kGetConfigDone);
     call(
         &Login::onRequestConfig_info,
         R"({"ret":51,"rechargeGiveConfigMgr":[{"rmb":2,"giveDiamond":0},{"rmb":10,"giveDiamond":10}],
@@ -210,9 +211,9 @@ TEST_F(ReplyHandlerTest, ConfigurationSetsOwnedThingsAndResetsUnowned) {
 }
 
 TEST_F(ReplyHandlerTest, StaminaPackPurchaseRefreshesTheHubNotTheShop) {
-    Catcher<BuyItemData> shop("MSG_BUYITEMDONE");
-    Catcher<NoRecord> money("MSG_UI_ANS_REFRSHMENY");
-    Catcher<NoRecord> power("MSG_UI_ANS_REFRSHPOWER");
+    Catcher<BuyItemData> shop(notify::kBuyItemDone);
+    Catcher<NoRecord> money(notify::kRefreshMoney);
+    Catcher<NoRecord> power(notify::kRefreshPower);
     call(&Login::onRequestBuyItem,
          R"({"ret":49,"userInfo":{"buyItemsID":17,"ugold":10,"diamond":8,"tili":25}})");
     EXPECT_TRUE(shop.records.empty());
@@ -232,7 +233,7 @@ TEST_F(ReplyHandlerTest, StaminaPackPurchaseRefreshesTheHubNotTheShop) {
 }
 
 TEST_F(ReplyHandlerTest, UseOfTheReliveItemIsReportedWithTheDefaultNames) {
-    Catcher<UseItem> used("MSG_USEITEMS");
+    Catcher<UseItem> used(notify::kUseItems);
     call(&Login::onRequestUseItem, R"({"ret":77,"useItemsID":11})");
     ASSERT_EQ(used.records.size(), 1u);
     EXPECT_EQ(used.records[0].m_useItemsID, 11);
@@ -240,7 +241,7 @@ TEST_F(ReplyHandlerTest, UseOfTheReliveItemIsReportedWithTheDefaultNames) {
 }
 
 TEST_F(ReplyHandlerTest, ArenaRankingPlacesThePlayer) {
-    Catcher<AthleticsData> done("MSG_RECEIVERANKDATA");
+    Catcher<AthleticsData> done(notify::kReceiveRankData);
     struct Case {
         const char* name;
         std::string body;
@@ -275,7 +276,7 @@ TEST_F(ReplyHandlerTest, ArenaRankingPlacesThePlayer) {
 }
 
 TEST_F(ReplyHandlerTest, ANameChangeRenamesThePlayersRankingEntry) {
-    Catcher<DuihuafeiData> done("MSG_SETNAMEDONE");
+    Catcher<DuihuafeiData> done(notify::kSetNameDone);
     call(&Login::onRequestAthletics,
          R"({"worldRankMap":[{"uid":1,"id":"a","jjc_max_record":9}],"ret":100,
              "userInfo":{"uid":9,"id":"old","jjc_max_record":1}})");
@@ -297,7 +298,7 @@ TEST_F(ReplyHandlerTest, ANameChangeRenamesThePlayersRankingEntry) {
 }
 
 TEST_F(ReplyHandlerTest, ArenaSettlementDecidesTheResult) {
-    Catcher<SettlementData> done("MSG_SETTLEMENTDOME");
+    Catcher<SettlementData> done(notify::kSettlementDone);
     login().m_myInfo.m_pkLostCount = 1;
     login().m_myInfo.m_pkWinCount = 1;
     login().m_myInfo.m_score = 100;
@@ -324,7 +325,7 @@ TEST_F(ReplyHandlerTest, ArenaSettlementDecidesTheResult) {
 }
 
 TEST_F(ReplyHandlerTest, NoticesStopAtTheFirstIncompleteOne) {
-    Catcher<NoRecord> done("MSG_GETNOTICEDONE");
+    Catcher<NoRecord> done(notify::kGetNoticeDone);
     call(
         &Login::onRequestnotice,
         R"({"ret":0,"notice":[{"title":"t","content":"c","date":"d"},{"title":"t2","content":"c2"}]})");
@@ -350,7 +351,7 @@ TEST_F(ReplyHandlerTest, MailListSkipsTakenRewardsAndMarksRewardedMail) {
 }
 
 TEST_F(ReplyHandlerTest, MailRewardAddsThePointsAndTakesTheOtherTotals) {
-    Catcher<ConfigInfo> done("MSG_GET_SYSTEM_REWARD_INFO");
+    Catcher<ConfigInfo> done(notify::kGetSystemRewardInfo);
     call(&Login::onMailRewardRequest,
          R"({"ret":92,"userInfo":{"ucharge":5,"ugold":2000,"diamond":60,"score":12}})");
     EXPECT_EQ(m_registry->m_gameParameter.m_huaFeiDian, 12);
@@ -410,7 +411,7 @@ TEST_F(ReplyHandlerTest, WrongFieldTypesReadAsDefaults) {
         R"({"ret":0,"login_reward_config":{"a":1},"userInfo":{"ugold":"lots","diamond":1e12,
             "cur_role":99999999999,"cur_pet":-40,"cur_airship":[],"id":[1],"utoken":{"a":1},
             "uid":true,"uconsecutive":"99999999999999","ucharge":12.5,"max_range":null}})";
-    Catcher<LoginInfo> done("LOGINDONE");
+    Catcher<LoginInfo> done(notify::kLoginDone);
     Json::Value v = parse(body);
     EXPECT_NO_THROW(login().onRequestLogin(true, v, nullptr));
     ASSERT_EQ(done.records.size(), 1u);

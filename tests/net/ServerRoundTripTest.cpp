@@ -6,6 +6,7 @@
 
 #include "NetTestUtil.h"
 #include "core/EntityMgr.h"
+#include "core/Notifications.h"
 #include "kite/kite.h"
 #include "net/HttpProxy.h"
 #include "server/Login.h"
@@ -29,7 +30,7 @@ protected:
 
     /// Logs the device in; the reply's record.
     LoginInfo logIn(const std::string& device) {
-        Catcher<LoginInfo> done("LOGINDONE");
+        Catcher<LoginInfo> done(notify::kLoginDone);
         login().sendLoginRequest(device);
         EXPECT_TRUE(pumpUntil([&] { return !done.records.empty(); }, 5));
         return done.records.empty() ? LoginInfo() : done.records[0];
@@ -66,21 +67,21 @@ TEST_F(ServerRoundTripTest, LoginConfigurationNoticesAndMail) {
               0);
 
     const ConfigInfo config =
-        await<ConfigInfo>("MSG_GETCONFIGDONE", [&] { login().sendConfig_infoRequest(token()); });
+        await<ConfigInfo>(notify::kGetConfigDone, [&] { login().sendConfig_infoRequest(token()); });
     EXPECT_TRUE(config.m_ok);
     EXPECT_EQ(config.m_ret, 51);
     EXPECT_TRUE(m_registry->m_gameParameter.m_itemInfo[0].buy);
     EXPECT_FALSE(m_registry->m_gameParameter.m_itemInfo[1].buy);
     EXPECT_EQ(m_registry->m_rechargeRmb[0], 2);
 
-    await<NoRecord>("MSG_GETNOTICEDONE", [&] { login().sendnoticeRequest(token()); });
+    await<NoRecord>(notify::kGetNoticeDone, [&] { login().sendnoticeRequest(token()); });
     ASSERT_EQ(login().m_noticeList.size(), 1u);
     EXPECT_STREQ(login().m_noticeList[0].m_title, "Hello");
 
-    await<NoRecord>("MSG_GETEMAILDONE", [&] { login().sendMailRequest(token()); });
+    await<NoRecord>(notify::kGetEmailDone, [&] { login().sendMailRequest(token()); });
     ASSERT_EQ(login().m_mailList.size(), 1u);
     EXPECT_EQ(login().m_mailList[0].m_hasReward, 1);
-    const ConfigInfo reward = await<ConfigInfo>("MSG_GET_SYSTEM_REWARD_INFO", [&] {
+    const ConfigInfo reward = await<ConfigInfo>(notify::kGetSystemRewardInfo, [&] {
         login().sendMailRewardRequest(token(), login().m_mailList[0].m_id);
     });
     EXPECT_EQ(reward.m_ret, 92);
@@ -88,7 +89,7 @@ TEST_F(ServerRoundTripTest, LoginConfigurationNoticesAndMail) {
     EXPECT_EQ(m_registry->m_gameParameter.m_huaFeiDian, 4);
 
     const LoginInfo daily =
-        await<LoginInfo>("MSG_ONlOGINREWARDGET", [&] { login().sendLoginRewardRequest(token()); });
+        await<LoginInfo>(notify::kLoginRewardGet, [&] { login().sendLoginRewardRequest(token()); });
     EXPECT_EQ(daily.m_ret, 21);
     EXPECT_EQ(daily.m_userInfo.m_ugold, 800);
 }
@@ -97,27 +98,27 @@ TEST_F(ServerRoundTripTest, ShopRunAndItems) {
     logIn("device-two");
     const int uid = m_registry->getUserInfo().m_uid;
     const BuyItemData shortOfGold =
-        await<BuyItemData>("MSG_BUYITEMDONE", [&] { login().sendBuyItemRequest(token(), 10); });
+        await<BuyItemData>(notify::kBuyItemDone, [&] { login().sendBuyItemRequest(token(), 10); });
     EXPECT_EQ(shortOfGold.m_ret, 47);
     ASSERT_EQ(
         m_server.admin({"grant", "--uid", std::to_string(uid), "--gold", "5000", "--gems", "100"}),
         0);
     const BuyItemData bought =
-        await<BuyItemData>("MSG_BUYITEMDONE", [&] { login().sendBuyItemRequest(token(), 10); });
+        await<BuyItemData>(notify::kBuyItemDone, [&] { login().sendBuyItemRequest(token(), 10); });
     EXPECT_EQ(bought.m_ret, 49);
     EXPECT_EQ(bought.m_ugold, 4600);
-    await<NoRecord>("MSG_UI_ANS_REFRSHPOWER", [&] { login().sendBuyItemRequest(token(), 16); });
+    await<NoRecord>(notify::kRefreshPower, [&] { login().sendBuyItemRequest(token(), 16); });
     EXPECT_EQ(m_registry->m_gameParameter.m_powerNumber, 15);
 
     // The run start sets the fight the end of the run and the items belong to.
     login().sendStartGameRequest(token(), 1, 1, 1);
     ASSERT_TRUE(pumpUntil([&] { return m_registry->m_fightID > 0; }, 5));
     const UseItem used =
-        await<UseItem>("MSG_USEITEMS", [&] { login().sendUseItemRequest(token(), 10); });
+        await<UseItem>(notify::kUseItems, [&] { login().sendUseItemRequest(token(), 10); });
     EXPECT_EQ(used.m_ret, 77);
     EXPECT_EQ(used.m_useItemsID, 10);
     const UseItem none =
-        await<UseItem>("MSG_USEITEMS", [&] { login().sendUseItemRequest(token(), 12); });
+        await<UseItem>(notify::kUseItems, [&] { login().sendUseItemRequest(token(), 12); });
     EXPECT_EQ(none.m_ret, 78);
 
     login().sendBaoHufeidianRequest(token());
@@ -132,7 +133,7 @@ TEST_F(ServerRoundTripTest, ShopRunAndItems) {
 TEST_F(ServerRoundTripTest, ProfileTasksAndPhoneCredit) {
     logIn("device-three");
     const DuihuafeiData named = await<DuihuafeiData>(
-        "MSG_SETNAMEDONE", [&] { login().sendSetNameRequest(token(), "a b\xE4\xB8\xAD"); });
+        notify::kSetNameDone, [&] { login().sendSetNameRequest(token(), "a b\xE4\xB8\xAD"); });
     EXPECT_TRUE(named.m_ok);
     EXPECT_EQ(named.m_ret, 72);
     std::string players;
@@ -140,36 +141,36 @@ TEST_F(ServerRoundTripTest, ProfileTasksAndPhoneCredit) {
     EXPECT_NE(players.find("a b\xE4\xB8\xAD"), std::string::npos) << players;
 
     const TaskInfo task =
-        await<TaskInfo>("MSG_GTASKSTATE", [&] { login().sendTaskRequest(token()); });
+        await<TaskInfo>(notify::kTaskState, [&] { login().sendTaskRequest(token()); });
     EXPECT_EQ(task.m_ret, 69);
     EXPECT_EQ(task.m_runningTaskId, 1);
     const DuihuafeiData phone = await<DuihuafeiData>(
-        "MSG_DUIHUAFEI", [&] { login().sendDuihuafeiRequest(token(), " 123 "); });
+        notify::kDuihuafei, [&] { login().sendDuihuafeiRequest(token(), " 123 "); });
     EXPECT_EQ(phone.m_ret, 65);
     const ActorLevelData level = await<ActorLevelData>(
-        "MSG_ACTORLEVELUPRESULT", [&] { login().actorLevelRequest(token(), 1); });
+        notify::kActorLevelUpResult, [&] { login().actorLevelRequest(token(), 1); });
     EXPECT_EQ(level.m_ret, 47);
     const Recharge_queryInfo recharge = await<Recharge_queryInfo>(
-        "MSG_RECHARGE_QUERY_DONE", [&] { login().sendrechargeQueryRequest(token()); });
+        notify::kRechargeQueryDone, [&] { login().sendrechargeQueryRequest(token()); });
     EXPECT_EQ(recharge.m_ret, 90);
 }
 
 TEST_F(ServerRoundTripTest, ArenaLotteryAndExchange) {
     logIn("device-four");
-    const AthleticsData rank =
-        await<AthleticsData>("MSG_RECEIVERANKDATA", [&] { login().sendAthleticsRequest(token()); });
+    const AthleticsData rank = await<AthleticsData>(notify::kReceiveRankData,
+                                                    [&] { login().sendAthleticsRequest(token()); });
     EXPECT_EQ(rank.m_ret, 100);
     EXPECT_GE(login().m_rankList.size(), 2u);
     EXPECT_EQ(login().m_myInfo.m_rank, 0);
     EXPECT_EQ(login().m_rankList.back().m_uid, m_registry->getUserInfo().m_uid);
 
     const jjcStartGameInfo begin = await<jjcStartGameInfo>(
-        "MSG_JJCSTARTGAME", [&] { login().sendbeginjjcRequest(token(), 1, 1, 1); });
+        notify::kJjcStartGame, [&] { login().sendbeginjjcRequest(token(), 1, 1, 1); });
     EXPECT_EQ(begin.m_ret, 109);
     EXPECT_GT(login().getPK_player().m_uid, 0);
     EXPECT_GT(m_registry->m_fightID, 0);
     login().setEntryTypeID(1);
-    const SettlementData end = await<SettlementData>("MSG_SETTLEMENTDOME", [&] {
+    const SettlementData end = await<SettlementData>(notify::kSettlementDone, [&] {
         login().sendChallengeRequest(token(), login().getPK_player().m_uid, 999999, 10, 0, 0, 100);
     });
     EXPECT_TRUE(end.m_ok);
@@ -177,15 +178,15 @@ TEST_F(ServerRoundTripTest, ArenaLotteryAndExchange) {
     EXPECT_EQ(end.m_result, 1);
     EXPECT_GT(end.m_scoreDelta, 0);
 
-    const GetScoreInfo score =
-        await<GetScoreInfo>("MSG_ACCETPSCOREDONE", [&] { login().sendGetScoreRequest(token()); });
+    const GetScoreInfo score = await<GetScoreInfo>(notify::kAcceptScoreDone,
+                                                   [&] { login().sendGetScoreRequest(token()); });
     EXPECT_TRUE(score.m_ok);
     EXPECT_EQ(score.m_ret, 19);
-    const ChoujiangData lottery =
-        await<ChoujiangData>("MSG_CHOUJIANGDONE", [&] { login().sendchouJiangRequest(token()); });
+    const ChoujiangData lottery = await<ChoujiangData>(
+        notify::kChoujiangDone, [&] { login().sendchouJiangRequest(token()); });
     EXPECT_EQ(lottery.m_ret, 36);
     const ChoujiangData exchange =
-        await<ChoujiangData>("MSG_DUIHUANDONE", [&] { login().sendduihuanRequest(token(), 4); });
+        await<ChoujiangData>(notify::kDuihuanDone, [&] { login().sendduihuanRequest(token(), 4); });
     EXPECT_EQ(exchange.m_ret, 41);
 }
 
@@ -193,7 +194,7 @@ TEST_F(ServerRoundTripTest, AStaleTokenLeavesTheSaveDataAlone) {
     logIn("device-five");
     m_registry->m_gameParameter.m_coinsNumber = 321;
     const SettlementData end = await<SettlementData>(
-        "MSG_SETTLEMENTDOME", [&] { login().sendChallengeRequest("stale", 1, 1, 1, 0, 0, 1); });
+        notify::kSettlementDone, [&] { login().sendChallengeRequest("stale", 1, 1, 1, 0, 0, 1); });
     EXPECT_FALSE(end.m_ok);
     EXPECT_EQ(m_registry->m_gameParameter.m_coinsNumber, 321);
 }

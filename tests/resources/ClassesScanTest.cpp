@@ -161,6 +161,13 @@ bool shipped(const std::string& name) {
     return fs::exists(resDir() / name);
 }
 
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream code;
+    code << in.rdbuf();
+    return code.str();
+}
+
 TEST(GameCode, EveryResourceItNamesIsShipped) {
     const fs::path classes = sourceDir() / "Classes";
     if (!fs::is_directory(classes)) {
@@ -173,10 +180,7 @@ TEST(GameCode, EveryResourceItNamesIsShipped) {
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) {
             continue;
         }
-        std::ifstream in(entry.path());
-        std::stringstream code;
-        code << in.rdbuf();
-        for (const auto& [literal, glued] : stringLiterals(code.str())) {
+        for (const auto& [literal, glued] : stringLiterals(readFile(entry.path()))) {
             const bool resource =
                 std::any_of(kinds.begin(), kinds.end(),
                             [&](const std::string& k) { return endsWith(literal, k); });
@@ -199,6 +203,33 @@ TEST(GameCode, EveryResourceItNamesIsShipped) {
                 }
                 EXPECT_TRUE(shipped(name)) << entry.path().filename() << " names \"" << name
                                            << "\", which the resource folder lacks";
+            }
+        }
+    }
+}
+
+// A notification name written out as a literal a second time can drift from the one its
+// observer uses; the game, its hosts and their tests name them only through core/Notifications.h.
+TEST(GameCode, NamesNotificationsOnlyThroughTheirHeader) {
+    const fs::path header = sourceDir() / "Classes" / "core" / "Notifications.h";
+    ASSERT_TRUE(fs::exists(header));
+    std::set<std::string> names;
+    for (const Literal& literal : stringLiterals(readFile(header))) {
+        EXPECT_TRUE(names.insert(literal.text).second)
+            << "\"" << literal.text << "\" stands twice in Notifications.h";
+    }
+    ASSERT_FALSE(names.empty());
+    for (const char* dir : {"Classes", "host", "tests/game", "tests/net", "tests/jni", "bench"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(sourceDir() / dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".inl") ||
+                fs::equivalent(entry.path(), header)) {
+                continue;
+            }
+            for (const Literal& literal : stringLiterals(readFile(entry.path()))) {
+                EXPECT_EQ(names.count(literal.text), 0u)
+                    << entry.path().lexically_relative(sourceDir()) << " spells out \""
+                    << literal.text << "\" instead of naming its notify:: constant";
             }
         }
     }
