@@ -2,6 +2,7 @@
 
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "hub/LoadingLayer.h"
 #include "hub/PromptLayer.h"
 #include "kite/kite.h"
@@ -61,7 +62,7 @@ bool stageOnTop(LayerStage stage) {
 }
 
 void clickSound() {
-    NotificationCenter::getInstance()->postNotification("MSG_REFASHCLICKBTN");
+    NotificationCenter::getInstance()->postNotification(notify::kClickButton);
 }
 
 }  // namespace panelkit

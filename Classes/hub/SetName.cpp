@@ -3,6 +3,7 @@
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/Notifications.h"
 #include "hub/PanelKit.h"
 #include "hub/PromptLayer.h"
 #include "hub/SkyOptionLayer.h"
@@ -13,7 +14,6 @@ using namespace kite;
 
 namespace {
 
-constexpr const char* kNameDone = "MSG_SETNAMEDONE";
 constexpr int kNameAccepted = 72;
 constexpr int kNameTaken = 74;
 constexpr int kGuideZ = 9999;
@@ -38,12 +38,13 @@ SetName* SetName::create() {
 }
 
 SetName::SetName() {
-    NotificationCenter::getInstance()->addObserver(this, sel(&SetName::onDuihuafeiDone), kNameDone);
+    NotificationCenter::getInstance()->addObserver(this, sel(&SetName::onDuihuafeiDone),
+                                                   notify::kSetNameDone);
     panelkit::pushStage(STAGE_SET_NAME);
 }
 
 SetName::~SetName() {
-    NotificationCenter::getInstance()->removeObserver(this, kNameDone);
+    NotificationCenter::getInstance()->removeObserver(this, notify::kSetNameDone);
     if (m_nameBox)
         m_nameBox->setDelegate(nullptr);
     panelkit::popStage();
