@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,11 +16,10 @@
 #include "Flags.h"
 #include "LocalServer.h"
 #include "app/AppEntry.h"
-#include "enemies/EnemyManager.h"
+#include "app/RunRequest.h"
 #include "host/ServerAddress.h"
 #include "host/autoplay/Autoplay.h"
 #include "host/autoplay/FrontDoorPlayer.h"
-#include "hub/LoadingResources.h"
 #include "kite/Application.h"
 #include "kite/AudioEngine.h"
 #include "kite/Clock.h"
@@ -27,11 +27,8 @@
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/Renderer.h"
-#include "kite/Scene.h"
 #include "kite/SdlRenderer.h"
 #include "kite/Window.h"
-#include "run/RunSetup.h"
-#include "server/LoadingProcedure.h"
 
 #ifndef SKY_DEFAULT_RES_DIR
 #define SKY_DEFAULT_RES_DIR "res"
@@ -77,8 +74,8 @@ void setBackground(bool background) {
         app->applicationWillEnterForeground();
 }
 
-runsetup::RunChoice runChoice(const skyhost::Options& o) {
-    runsetup::RunChoice c;
+app::RunChoice runChoice(const skyhost::Options& o) {
+    app::RunChoice c;
     c.actor = o.actor;
     c.level = o.level;
     c.pet = o.pet;
@@ -139,20 +136,43 @@ void writeAudioList(const std::string& path) {
     std::fclose(f);
 }
 
-/// Opens the scene asked for on the command line, over the title the launch showed: a run
-/// goes through the loading screen, as from the hub.
+/// Opens the scene asked for on the command line over the title the launch showed.
 void openRequestedScene(const skyhost::Options& o) {
-    if (o.scene != "run")
-        return;
-    LoadingProcedure::prepareOfflinePlay();
-    runsetup::applyChoice(runChoice(o));
-    if (kite::Scene* scene = LoadingResources::scene(LoadingResources::kToRun))
-        kite::Director::getInstance()->replaceScene(scene);
+    if (o.scene == "run")
+        app::openRun(runChoice(o));
 }
 
 bool reachedFrameLimit(const skyhost::Options& o, unsigned startFrames) {
     return o.frames && kite::Director::getInstance()->getTotalFrames() - startFrames >=
                            static_cast<unsigned long>(*o.frames);
+}
+
+/// The one end of every session: the picture and the sound list asked for, then the game's
+/// shutdown while its renderer still exists.
+void endSession(const skyhost::Options& o, kite::SdlRenderer* renderer) {
+    if (renderer && !o.screenshot.empty())
+        renderer->saveScreenshot(o.screenshot);
+    if (o.headless && !o.audioList.empty())
+        writeAudioList(o.audioList);
+    app::shutdown();
+    kite::Director::getInstance()->setRenderer(nullptr);
+}
+
+/// Runs the director headless until the game ends or the frame count is reached; without a
+/// frame count at the game's own pace, as in a window.
+void runHeadlessFrames(const skyhost::Options& o) {
+    openRequestedScene(o);
+    kite::Director* director = kite::Director::getInstance();
+    const unsigned start = director->getTotalFrames();
+    const auto step = std::chrono::duration<double>(director->getAnimationInterval());
+    auto next = std::chrono::steady_clock::now();
+    while (!g_stop && !director->hasEnded() && !reachedFrameLimit(o, start)) {
+        director->mainLoop();
+        if (!o.frames) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
+            std::this_thread::sleep_until(next);
+        }
+    }
 }
 
 int runWindow(const skyhost::Options& o) {
@@ -183,9 +203,7 @@ int runWindow(const skyhost::Options& o) {
         if (reachedFrameLimit(o, start) || player.isStuck())
             break;
     }
-    if (!o.screenshot.empty())
-        window->getRenderer().saveScreenshot(o.screenshot);
-    app::shutdown();
+    endSession(o, &window->getRenderer());
     return 0;
 }
 
@@ -206,40 +224,20 @@ int runHeadless(const skyhost::Options& o) {
         director->setRenderer(nullRenderer.get());
     }
     app::surfaceCreated(o.width, o.height);
-    if (o.autoplay) {
-        // As fast as the machine goes: the summary's last line is what callers read. Without
-        // --scene run the player starts at the first scene, like a person.
-        const autoplay::Summary summary = o.scene == "run"
-                                              ? autoplay::run(o.seconds, runChoice(o))
-                                              : FrontDoorPlayer::play(o.seconds, true, o.online);
-        if (offscreen)
-            offscreen->saveScreenshot(o.screenshot);
-        if (!o.audioList.empty())
-            writeAudioList(o.audioList);
-        app::shutdown();
-        director->setRenderer(nullptr);
+    // With --autoplay as fast as the machine goes: the summary's last line is what callers
+    // read. Without --scene run the player starts at the first scene, like a person.
+    std::optional<autoplay::Summary> summary;
+    if (!o.autoplay)
+        runHeadlessFrames(o);
+    else if (o.scene == "run")
+        summary = autoplay::run(o.seconds, runChoice(o));
+    else
+        summary = FrontDoorPlayer::play(o.seconds, true, o.online);
+    endSession(o, offscreen.get());
+    if (summary) {
         std::fflush(stderr);
-        std::printf("%s\n", summary.line().c_str());
-        return 0;
+        std::printf("%s\n", summary->line().c_str());
     }
-    openRequestedScene(o);
-    const unsigned start = director->getTotalFrames();
-    const auto step = std::chrono::duration<double>(director->getAnimationInterval());
-    auto next = std::chrono::steady_clock::now();
-    while (!g_stop && !director->hasEnded() && !reachedFrameLimit(o, start)) {
-        director->mainLoop();
-        if (!o.frames) {
-            // Without a frame count the game runs at its own pace, as in a window.
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
-            std::this_thread::sleep_until(next);
-        }
-    }
-    if (offscreen)
-        offscreen->saveScreenshot(o.screenshot);
-    if (!o.audioList.empty())
-        writeAudioList(o.audioList);
-    app::shutdown();
-    director->setRenderer(nullptr);
     return 0;
 }
 
@@ -263,11 +261,11 @@ int main(int argc, char** argv) {
         if (!o.headless && !o.frames)
             o.frames = long(o.seconds * 60);
     }
-    if (const std::string bad = runsetup::validate(runChoice(o)); !bad.empty()) {
+    if (const std::string bad = app::validateRun(runChoice(o)); !bad.empty()) {
         std::fprintf(stderr, "sky: %s\n", bad.c_str());
         return 2;
     }
-    EnemyManager::setForcedBoss(o.boss ? *o.boss : -1);
+    app::forceBoss(o.boss ? *o.boss : -1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
