@@ -16,6 +16,7 @@
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
 #include "hub/SetName.h"
+#include "hub/Setting.h"
 #include "kite/kite.h"
 #include "run/FreshmanGuide.h"
 #include "server/LoadingProcedure.h"
@@ -596,7 +597,8 @@ void SkyOptionLayer::gainhuafei(Ref*) {
 
 void SkyOptionLayer::settingCallback(Ref*) {
     clickSound();
-    // TODO: add a Setting panel at z-order 999.
+    if (Setting* panel = Setting::create())
+        addChild(panel, kSettingZ);
 }
 
 void SkyOptionLayer::feedBackCallBack(Ref*) {

@@ -28,6 +28,7 @@ public:
     static constexpr int kArenaLobbyTag = 100;
     static constexpr int kPlusMenuPriority = -931;
     static constexpr int kSetNameZ = 99;
+    static constexpr int kSettingZ = 999;
     /// `m_powerTime` and `m_luckyType` when the hub is built.
     static constexpr int kPowerTimeUnset = 601;
     static constexpr int kLuckyNone = 601;
