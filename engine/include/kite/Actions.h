@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "kite/Action.h"
+#include "kite/Animate.h"
+#include "kite/ProgressTo.h"
 #include "kite/Selectors.h"
 #include "kite/Types.h"
 
 namespace kite {
-
-class Animation;
-class SpriteFrame;
 
 // ---- composition ----
 
@@ -364,53 +363,6 @@ public:
 private:
     int m_times = 1;
     bool m_originalVisible = true;
-};
-
-// ---- progress timers ----
-
-/// Moves a ProgressTimer's percentage from its current value to `percent`.
-class ProgressTo : public ActionInterval {
-public:
-    /// Moves a progress timer from its percentage to `percent`.
-    static ProgressTo* create(float d, float percent);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    ProgressTo* clone() const override;
-
-private:
-    float m_to = 0, m_from = 0;
-};
-
-class ProgressFromTo : public ActionInterval {
-public:
-    /// Moves a progress timer from one percentage to another.
-    static ProgressFromTo* create(float d, float fromPercent, float toPercent);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    ProgressFromTo* reverse() const override;
-    ProgressFromTo* clone() const override;
-
-private:
-    float m_to = 0, m_from = 0;
-};
-
-// ---- frame animation ----
-
-/// Plays an Animation on a Sprite; ends on the last frame (the original is not restored).
-class Animate : public ActionInterval {
-public:
-    /// Plays the animation on the sprite it runs on (null when the animation is null).
-    static Animate* create(Animation* animation);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    Animate* reverse() const override;
-    Animate* clone() const override;
-    Animation* getAnimation() const { return m_animation; }
-    ~Animate() override;
-
-private:
-    Animation* m_animation = nullptr;
-    int m_lastFrame = -1;
 };
 
 // ---- instant actions ----

@@ -1,14 +1,11 @@
-// Scale, rotation, fades, tint, blink, progress and frame animation.
+// Scale, rotation, fades, tint and blink.
 #include <algorithm>
 #include <cmath>
 
 #include "core/actions/Autoreleased.h"
 #include "kite/Actions.h"
-#include "kite/Animation.h"
 #include "kite/Log.h"
 #include "kite/Node.h"
-#include "kite/ProgressTimer.h"
-#include "kite/Sprite.h"
 
 namespace kite {
 
@@ -264,120 +261,6 @@ void Blink::stop() {
 
 Blink* Blink::clone() const {
     return create(m_duration, m_times);
-}
-
-// ---- progress ----
-
-namespace {
-ProgressTimer* asProgressTimer(Node* node) {
-    auto* p = dynamic_cast<ProgressTimer*>(node);
-    if (!p)
-        KITE_ERROR("progress action on a node that is not a progress timer");
-    return p;
-}
-}  // namespace
-
-ProgressTo* ProgressTo::create(float d, float percent) {
-    auto* a = new ProgressTo();
-    a->initWithDuration(d);
-    a->m_to = percent;
-    return autoreleased(a);
-}
-
-void ProgressTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    ProgressTimer* p = asProgressTimer(target);
-    m_from = p ? p->getPercentage() : 0;
-}
-
-void ProgressTo::update(float t) {
-    if (auto* p = dynamic_cast<ProgressTimer*>(m_target)) {
-        p->setPercentage(t >= 1 ? m_to : m_from + (m_to - m_from) * t);
-    }
-}
-
-ProgressTo* ProgressTo::clone() const {
-    return create(m_duration, m_to);
-}
-
-ProgressFromTo* ProgressFromTo::create(float d, float fromPercent, float toPercent) {
-    auto* a = new ProgressFromTo();
-    a->initWithDuration(d);
-    a->m_from = fromPercent;
-    a->m_to = toPercent;
-    return autoreleased(a);
-}
-
-void ProgressFromTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    asProgressTimer(target);
-}
-
-void ProgressFromTo::update(float t) {
-    if (auto* p = dynamic_cast<ProgressTimer*>(m_target)) {
-        p->setPercentage(t >= 1 ? m_to : m_from + (m_to - m_from) * t);
-    }
-}
-
-ProgressFromTo* ProgressFromTo::reverse() const {
-    return create(m_duration, m_to, m_from);
-}
-
-ProgressFromTo* ProgressFromTo::clone() const {
-    return create(m_duration, m_from, m_to);
-}
-
-// ---- Animate ----
-
-Animate* Animate::create(Animation* animation) {
-    if (!animation) {
-        KITE_ERROR("Animate: null animation");
-        return nullptr;
-    }
-    auto* a = new Animate();
-    animation->retain();
-    a->m_animation = animation;
-    a->initWithDuration(animation->getDuration());
-    return autoreleased(a);
-}
-
-Animate::~Animate() {
-    if (m_animation)
-        m_animation->release();
-}
-
-void Animate::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    m_lastFrame = -1;
-    if (!dynamic_cast<Sprite*>(target))
-        KITE_ERROR("Animate on a node that is not a sprite");
-}
-
-void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(m_target);
-    const auto& frames = m_animation->getFrames();
-    if (!sprite || frames.empty())
-        return;
-    const int n = static_cast<int>(frames.size());
-    const int total = n * static_cast<int>(std::max(1u, m_animation->getLoops()));
-    // Ends on the last frame: t = 1 shows frame n - 1.
-    int index = std::min(total - 1, static_cast<int>(t * float(total)));
-    index %= n;
-    if (index != m_lastFrame) {
-        m_lastFrame = index;
-        sprite->setDisplayFrame(frames[static_cast<size_t>(index)]);
-    }
-}
-
-Animate* Animate::reverse() const {
-    std::vector<SpriteFrame*> frames(m_animation->getFrames().rbegin(),
-                                     m_animation->getFrames().rend());
-    return create(Animation::createWithSpriteFrames(frames, m_animation->getDelayPerUnit(),
-                                                    m_animation->getLoops()));
-}
-
-Animate* Animate::clone() const {
-    return create(m_animation);
 }
 
 }  // namespace kite
