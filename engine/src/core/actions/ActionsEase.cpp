@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "core/actions/Autoreleased.h"
-#include "kite/Actions.h"
+#include "kite/ActionsEase.h"
 #include "kite/Log.h"
 
 namespace kite {

@@ -1,6 +1,6 @@
 // Show, Hide, Place, RemoveSelf and the call-back actions.
+#include "kite/ActionsInstant.h"
 #include "core/actions/Autoreleased.h"
-#include "kite/Actions.h"
 #include "kite/Node.h"
 
 namespace kite {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/actions/Autoreleased.h"
-#include "kite/Actions.h"
+#include "kite/ActionsMove.h"
 #include "kite/Log.h"
 #include "kite/Node.h"
 

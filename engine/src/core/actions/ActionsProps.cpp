@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/actions/Autoreleased.h"
-#include "kite/Actions.h"
+#include "kite/ActionsProps.h"
 #include "kite/Log.h"
 #include "kite/Node.h"
 
