@@ -28,6 +28,11 @@ kite::Sprite* spriteOrFallback(const std::string& name) {
     return frame ? kite::Sprite::createWithSpriteFrame(frame) : kite::Sprite::create();
 }
 
+bool initOrFallback(kite::Sprite& sprite, const std::string& name) {
+    kite::SpriteFrame* frame = frameOrFallback(name);
+    return frame ? sprite.initWithSpriteFrame(frame) : sprite.init();
+}
+
 kite::MenuItemSprite* shrinkingButton(const std::string& frame, kite::Ref* target,
                                       kite::SEL_MenuHandler handler) {
     // At 90 % the anchor moves back by a ninth of the lost tenth, so the picture shrinks
@@ -37,6 +42,14 @@ kite::MenuItemSprite* shrinkingButton(const std::string& frame, kite::Ref* targe
     kite::Sprite* pressed = spriteOrFallback(frame);
     pressed->setScale(kPressedScale);
     pressed->setAnchorPoint(kite::Vec2(kPressedAnchor, kPressedAnchor));
+    return kite::MenuItemSprite::create(spriteOrFallback(frame), pressed, target, handler);
+}
+
+kite::MenuItemSprite* dimmedButton(const std::string& frame, kite::Ref* target,
+                                   kite::SEL_MenuHandler handler) {
+    constexpr uint8_t kPressedOpacity = 100;
+    kite::Sprite* pressed = spriteOrFallback(frame);
+    pressed->setOpacity(kPressedOpacity);
     return kite::MenuItemSprite::create(spriteOrFallback(frame), pressed, target, handler);
 }
 

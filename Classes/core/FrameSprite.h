@@ -17,8 +17,13 @@ inline constexpr const char* kFallbackFrame = "ui_guanb0.png";
 kite::SpriteFrame* frameOrFallback(const std::string& name);
 /// A sprite of frameOrFallback(name); an empty sprite when even the fallback is missing.
 kite::Sprite* spriteOrFallback(const std::string& name);
+/// Initialises a sprite subclass with frameOrFallback(name); false only when it cannot.
+bool initOrFallback(kite::Sprite& sprite, const std::string& name);
 /// A menu button of the frame whose pressed picture is the same frame at 90 %, still centred.
 kite::MenuItemSprite* shrinkingButton(const std::string& frame, kite::Ref* target,
                                       kite::SEL_MenuHandler handler);
+/// A menu button of the frame whose pressed picture is the same frame at opacity 100.
+kite::MenuItemSprite* dimmedButton(const std::string& frame, kite::Ref* target,
+                                   kite::SEL_MenuHandler handler);
 
 }  // namespace framesprite

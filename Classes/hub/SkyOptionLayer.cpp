@@ -12,6 +12,7 @@
 #include "core/Notifications.h"
 #include "core/StoredKeys.h"
 #include "host/HostBridge.h"
+#include "hub/ItemBuyLayer.h"
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
@@ -237,7 +238,11 @@ void SkyOptionLayer::buildLayout() {
     buildMenus();
     buildTopBar();
     buildCharacters();
-    // TODO: add the pre-run item shop ItemBuyLayer, hidden, at z-order 25 as m_itemShop.
+    if (ItemBuyLayer* shop = ItemBuyLayer::create()) {
+        shop->setVisible(false);
+        addChild(shop, 25);
+        m_itemShop = shop;
+    }
 }
 
 void SkyOptionLayer::buildMenus() {
@@ -437,7 +442,9 @@ void SkyOptionLayer::keyBackClicked() {
         }
         addQuestion("sureExitGame", sel(&SkyOptionLayer::sureExitGame), kExitQuestionTag);
     } else if (top == STAGE_ITEM_SHOP) {
-        backPre(nullptr);
+        // Not while a purchase or the start is on its way: its reply is already charged.
+        if (!getChildByTag(kWaitTag))
+            backPre(nullptr);
     } else if (top == STAGE_ARENA) {
         backFromAthletics(nullptr);
     }
@@ -487,7 +494,8 @@ void SkyOptionLayer::sureAddGem(Node*) {
 }
 
 void SkyOptionLayer::showLackCoinsTips(Ref* object) {
-    const auto* result = dynamic_cast<BuyItemData*>(object);
+    // A card or shop row posts a purchase result, the upgrade screen an upgrade result.
+    const auto* result = dynamic_cast<PurchaseResult*>(object);
     const int code = result ? result->m_ret : 0;
     if (code == kLackGold)
         addQuestion("tips0", sel(&SkyOptionLayer::sureAddCoins));

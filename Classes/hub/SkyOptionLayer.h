@@ -16,6 +16,8 @@ class MenuItemSprite;
 class Sprite;
 }  // namespace kite
 
+class ItemBuyLayer;
+
 class SkyOptionLayer : public kite::Layer {
 public:
     // Tags and z-orders other screens rely on.
@@ -124,6 +126,7 @@ public:
     kite::Menu* getArenaMenu() const { return m_arenaMenu; }
     kite::Menu* getFeedbackMenu() const { return m_feedbackMenu; }
     int getLitPowerCount() const { return m_litPoints; }
+    ItemBuyLayer* getItemShop() const { return m_itemShop; }
 
 private:
     void buildLayout();
@@ -172,7 +175,7 @@ private:
     kite::Sprite* m_airship = nullptr;
     kite::Sprite* m_actor = nullptr;
     kite::Sprite* m_pet = nullptr;
-    kite::Node* m_itemShop = nullptr;
+    ItemBuyLayer* m_itemShop = nullptr;
     kite::Node* m_athleticsLayer = nullptr;
     kite::Sprite* m_mailBack = nullptr;
     kite::LabelTTF* m_mailLabel = nullptr;

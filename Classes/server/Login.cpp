@@ -533,6 +533,7 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
     data.m_diamond = JsonField::getInt(user, "diamond");
     const int tili = JsonField::getInt(user, "tili");
     const int itemId = JsonField::getInt(user, "buyItemsID");
+    data.m_itemId = itemId;
     if (data.m_ret == kRetBuyOk)
         buyGoods(hostItemName(itemId), "1", hostItemPrice(itemId));
     if (itemId < kFirstPackItem) {

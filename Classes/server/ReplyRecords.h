@@ -49,11 +49,20 @@ public:
     int m_ret = 0;
 };
 
-class BuyItemData : public kite::Ref {
+/// What a purchase and an upgrade reply both carry: the result code and the currencies after
+/// it. The hub reads a refusal's code through this base, whichever of the two it came with.
+class PurchaseResult : public kite::Ref {
 public:
     int m_ret = 0;
     int m_ugold = 0;
     int m_diamond = 0;
+};
+
+class BuyItemData : public PurchaseResult {
+public:
+    /// The item number the server echoes: every card and shop row observes the same
+    /// notification, and each takes only the reply to its own item.
+    int m_itemId = 0;
 };
 
 class UseItem : public kite::Ref {
@@ -63,12 +72,7 @@ public:
     int m_useItemsID = 0;
 };
 
-class ActorLevelData : public kite::Ref {
-public:
-    int m_ret = 0;
-    int m_ugold = 0;
-    int m_diamond = 0;
-};
+class ActorLevelData : public PurchaseResult {};
 
 class DuihuafeiData : public kite::Ref {
 public:

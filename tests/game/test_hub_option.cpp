@@ -131,8 +131,16 @@ TEST_F(Hub, BackRemovesAnOpenUpgradeScreenBeforeAskingToExit) {
 TEST_F(Hub, PurchaseFailuresTurnIntoOffersOrAnUnknownError) {
     SkyOptionLayer* hub = runHub();
     const std::pair<int, const char*> cases[] = {{47, "tips0"}, {96, "tips1"}, {5, "unkenowerror"}};
+    // A card or shop row posts a purchase result, the upgrade screen an upgrade result.
     for (auto [code, key] : cases) {
-        BuyItemData result;
+        BuyItemData bought;
+        bought.m_ret = code;
+        kite::NotificationCenter::getInstance()->postNotification(notify::kBuyItemFail, &bought);
+        PromptLayer* fromShop = childOf<PromptLayer>(hub);
+        ASSERT_NE(fromShop, nullptr) << code;
+        EXPECT_STREQ(fromShop->getM_Tips(), key);
+        fromShop->removeFromParentAndCleanup(true);
+        ActorLevelData result;
         result.m_ret = code;
         kite::NotificationCenter::getInstance()->postNotification(notify::kBuyItemFail, &result);
         PromptLayer* prompt = childOf<PromptLayer>(hub);

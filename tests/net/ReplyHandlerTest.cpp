@@ -227,6 +227,8 @@ TEST_F(ReplyHandlerTest, StaminaPackPurchaseRefreshesTheHubNotTheShop) {
     ASSERT_EQ(shop.records.size(), 1u);
     EXPECT_EQ(shop.records[0].m_ret, 47);
     EXPECT_EQ(shop.records[0].m_ugold, 3);
+    // The echoed item number goes with the record, so only that item's buyer acts on it.
+    EXPECT_EQ(shop.records[0].m_itemId, 10);
     // A failed transfer posts nothing: the shop's wait overlay times out.
     call(&Login::onRequestBuyItem, "", false);
     EXPECT_EQ(shop.records.size(), 1u);
