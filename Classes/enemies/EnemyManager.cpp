@@ -29,19 +29,12 @@ EnemyManager* EnemyManager::create() {
 }
 
 EnemyManager::EnemyManager() {
-    EnemyArray = new kite::RefArray();
-    WelfareArray = new kite::RefArray();
     refillLanes(m_showLanes);
     EntityMgr::instance()->setEnemyManager(this);
 }
 
 EnemyManager::~EnemyManager() {
-    // The children go before the arrays so that no enemy outlives the lists it is in.
     removeAllChildrenWithCleanup(true);
-    if (EnemyArray)
-        EnemyArray->release();
-    if (WelfareArray)
-        WelfareArray->release();
     if (EntityMgr* reg = EntityMgr::instanceIfAny(); reg && reg->getEnemyManager() == this)
         reg->setEnemyManager(nullptr);
 }
@@ -73,22 +66,6 @@ void EnemyManager::setupViews() {
         addChild(GoldHitParticleBatchNode, 0);
     if (M_birdsBulletBatchNode)
         addChild(M_birdsBulletBatchNode, 0);
-}
-
-void EnemyManager::setEnemyArray(kite::RefArray* v) {
-    if (v)
-        v->retain();
-    if (EnemyArray)
-        EnemyArray->release();
-    EnemyArray = v;
-}
-
-void EnemyManager::setWelfareArray(kite::RefArray* v) {
-    if (v)
-        v->retain();
-    if (WelfareArray)
-        WelfareArray->release();
-    WelfareArray = v;
 }
 
 void EnemyManager::refillLanes(std::vector<int>& lanes) {

@@ -20,9 +20,9 @@ public:
     void setupViews();
 
     virtual kite::RefArray* getEnemyArray() const { return EnemyArray; }
-    virtual void setEnemyArray(kite::RefArray* v);
+    virtual void setEnemyArray(kite::RefArray* v) { EnemyArray = v; }
     virtual kite::RefArray* getWelfareArray() const { return WelfareArray; }
-    virtual void setWelfareArray(kite::RefArray* v);
+    virtual void setWelfareArray(kite::RefArray* v) { WelfareArray = v; }
     virtual kite::ParticleBatchNode* getm_HitParticleBatchNode() const {
         return m_HitParticleBatchNode;
     }
@@ -99,8 +99,10 @@ private:
     void startForcedBoss(float dt);
     static void refillLanes(std::vector<int>& lanes);
 
-    kite::RefArray* EnemyArray = nullptr;
-    kite::RefArray* WelfareArray = nullptr;
+    // Destroyed after the destructor's body has removed the children, so that no enemy
+    // outlives the lists it is in.
+    kite::RefPtr<kite::RefArray> EnemyArray = kite::RefArray::create();
+    kite::RefPtr<kite::RefArray> WelfareArray = kite::RefArray::create();
     kite::ParticleBatchNode* m_HitParticleBatchNode = nullptr;
     kite::ParticleBatchNode* m_DieParticleBatchNode = nullptr;
     kite::ParticleBatchNode* GoldHitParticleBatchNode = nullptr;

@@ -24,25 +24,15 @@ PropModel::PropModel(const char* frame) {
 }
 
 PropModel::~PropModel() {
-    if (m_sprite) {
-        // Its flights call back into this pickup; none may outlive it.
+    // Its flights call back into this pickup; none may outlive it.
+    if (m_sprite)
         m_sprite->stopAllActions();
-        m_sprite->release();
-    }
 }
 
 void PropModel::joinWelfare() {
     EnemyManager* mgr = EntityMgr::instance()->getEnemyManager();
     if (mgr && mgr->getWelfareArray())
         mgr->getWelfareArray()->addObject(this);
-}
-
-void PropModel::setM_sprite(kite::Sprite* v) {
-    if (v)
-        v->retain();
-    if (m_sprite)
-        m_sprite->release();
-    m_sprite = v;
 }
 
 void PropModel::removeEverywhere() {

@@ -19,7 +19,7 @@ public:
     /// One drift step.
     virtual void move(float dt);
     virtual kite::Sprite* getM_sprite() const { return m_sprite; }
-    virtual void setM_sprite(kite::Sprite* v);
+    virtual void setM_sprite(kite::Sprite* v) { m_sprite = v; }
 
     void beginMove(kite::Node* node);
     void moveToHero(kite::Node* node);
@@ -33,6 +33,6 @@ protected:
     void removeEverywhere();
     void joinWelfare();
 
-    kite::Sprite* m_sprite = nullptr;  // retained
+    kite::RefPtr<kite::Sprite> m_sprite;
     int m_moveSpeed = 5;
 };

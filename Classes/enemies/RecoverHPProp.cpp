@@ -12,10 +12,7 @@
 
 RecoverHPProp::RecoverHPProp(Propkind kind) : m_propKind(kind) {}
 
-RecoverHPProp::~RecoverHPProp() {
-    if (m_paopaoSprite)
-        m_paopaoSprite->release();
-}
+RecoverHPProp::~RecoverHPProp() = default;
 
 const char* RecoverHPProp::frameOf(Propkind kind) {
     switch (kind) {
@@ -38,7 +35,6 @@ bool RecoverHPProp::init() {
     setM_sprite(framesprite::spriteOrFallback(frameOf(m_propKind)));
     setAnchorPoint(kite::Vec2(0.5f, 0.5f));
     m_paopaoSprite = framesprite::spriteOrFallback("propBall0.png");
-    m_paopaoSprite->retain();
     if (kite::Animation* anim = AnimationManager::instance()->getAnimation(ANIM_PROPBALL))
         m_paopaoSprite->runAction(kite::RepeatForever::create(kite::Animate::create(anim)));
     if (mgr) {

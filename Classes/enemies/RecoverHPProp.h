@@ -28,6 +28,6 @@ public:
 
 private:
     Propkind m_propKind;
-    kite::Sprite* m_paopaoSprite = nullptr;  // retained
+    kite::RefPtr<kite::Sprite> m_paopaoSprite;
     bool m_collected = false;
 };

@@ -68,22 +68,6 @@ ActorSprite::ActorSprite() {
 ActorSprite::~ActorSprite() {
     if (EntityMgr::instance()->getActorSprite() == this)
         EntityMgr::instance()->setActorSprite(nullptr);
-    if (m_pBulletArray)
-        m_pBulletArray->release();
-    if (m_bombAnimation)
-        m_bombAnimation->release();
-    if (m_lightningAnimation)
-        m_lightningAnimation->release();
-    if (m_bombMove)
-        m_bombMove->release();
-}
-
-void ActorSprite::setM_pBulletArray(RefArray* v) {
-    if (v)
-        v->retain();
-    if (m_pBulletArray)
-        m_pBulletArray->release();
-    m_pBulletArray = v;
 }
 
 bool ActorSprite::init() {
@@ -149,7 +133,6 @@ bool ActorSprite::init() {
 
     if (A == 2) {
         m_bombAnimation = animationOf("hongzha", 4, 0.1f);
-        m_bombAnimation->retain();
         m_bombLayer = Layer::create();
         m_bombLayer->setVisible(false);
         const float ys[3] = {h / 4, h / 2, 3 * h / 4};
@@ -161,14 +144,12 @@ bool ActorSprite::init() {
         }
         addChild(m_bombLayer, 1);
         m_bombMove = MoveTo::create(0.4f, Vec2(w, 0));
-        m_bombMove->retain();
     } else if (A == 3) {
         m_lightningAnimation = Animation::create();
         for (int i = 1; i <= 4; ++i)
             m_lightningAnimation->addSpriteFrame(
                 framesprite::frameOrFallback(fmt("shandian%d.jpg", i)));
         m_lightningAnimation->setDelayPerUnit(0.2f);
-        m_lightningAnimation->retain();
         m_lightningLayer = Layer::create();
         m_lightningLayer->setVisible(false);
         const float xs[3] = {w / 4, w / 2, 3 * w / 4};
@@ -486,7 +467,7 @@ void ActorSprite::hongzha() {
     for (int i = 0; i < 3; ++i) {
         m_bombSprites[i]->stopAllActions();
         m_bombSprites[i]->setPosition(0, ys[i]);
-        m_bombSprites[i]->runAction(static_cast<MoveTo*>(m_bombMove)->clone());
+        m_bombSprites[i]->runAction(m_bombMove->clone());
         m_bombSprites[i]->runAction(Animate::create(m_bombAnimation));
     }
     scheduleOnce(sel(&ActorSprite::hideBombLayer), 0.4f);
@@ -600,10 +581,9 @@ void ActorSprite::addBulletStep2(int stream, const char* frameName) {
 }
 
 void ActorSprite::removeBullet(Node* bullet) {
-    bullet->retain();
+    RefPtr<Node> hold(bullet);
     m_pBulletArray->removeObject(bullet);
     bullet->removeFromParent();
-    bullet->release();
 }
 
 void ActorSprite::actionMoveDown(Node* bullet) {

@@ -7,7 +7,7 @@
 #include "kite/Sprite.h"
 
 namespace kite {
-class Action;
+class MoveTo;
 class LabelAtlas;
 class Animation;
 }  // namespace kite
@@ -30,7 +30,7 @@ public:
     virtual float getShootSpeed() const { return m_shootSpeed; }
     virtual void setShootSpeed(float v) { m_shootSpeed = v; }
     virtual kite::RefArray* getM_pBulletArray() const { return m_pBulletArray; }
-    virtual void setM_pBulletArray(kite::RefArray* v);
+    virtual void setM_pBulletArray(kite::RefArray* v) { m_pBulletArray = v; }
     virtual bool getIsTouchEnable() const { return m_isTouchEnable; }
     virtual void setIsTouchEnable(bool v) { m_isTouchEnable = v; }
     virtual bool getM_bIsFire() const { return m_bIsFire; }
@@ -107,7 +107,7 @@ private:
 
     int m_hp = 0, m_maxHp = 0, m_ATK = 0;
     float m_shootSpeed = 0;
-    kite::RefArray* m_pBulletArray = nullptr;
+    kite::RefPtr<kite::RefArray> m_pBulletArray;
     bool m_isTouchEnable = false;
     bool m_bIsFire = false;
     bool m_isDead = false;
@@ -130,9 +130,9 @@ private:
     kite::Layer* m_lightningLayer = nullptr;
     kite::Sprite* m_bombSprites[3] = {};
     kite::Sprite* m_lightningSprites[3] = {};
-    kite::Animation* m_bombAnimation = nullptr;       // retained
-    kite::Animation* m_lightningAnimation = nullptr;  // retained
-    kite::Action* m_bombMove = nullptr;               // retained
+    kite::RefPtr<kite::Animation> m_bombAnimation;
+    kite::RefPtr<kite::Animation> m_lightningAnimation;
+    kite::RefPtr<kite::MoveTo> m_bombMove;
     // Hit counter.
     int m_combCount = 0;
     long long m_lastHitTime = 0;

@@ -35,16 +35,6 @@ BackgroundClouds::BackgroundClouds() {
 BackgroundClouds::~BackgroundClouds() {
     if (EntityMgr::instance()->getBackgroundClouds() == this)
         EntityMgr::instance()->setBackgroundClouds(nullptr);
-    if (m_cloudArray)
-        m_cloudArray->release();
-}
-
-void BackgroundClouds::setCloudArray(RefArray* v) {
-    if (v)
-        v->retain();
-    if (m_cloudArray)
-        m_cloudArray->release();
-    m_cloudArray = v;
 }
 
 bool BackgroundClouds::init() {

@@ -16,7 +16,7 @@ public:
     virtual int getInterval() const { return m_interval; }
     virtual void setInterval(int v) { m_interval = v; }
     virtual kite::RefArray* getCloudArray() const { return m_cloudArray; }
-    virtual void setCloudArray(kite::RefArray* v);
+    virtual void setCloudArray(kite::RefArray* v) { m_cloudArray = v; }
     virtual int getSpeed() const { return m_speed; }
     virtual void setSpeed(int v) { m_speed = v; }
 
@@ -40,7 +40,7 @@ private:
 
     int m_distance = 0;
     int m_interval = 80;
-    kite::RefArray* m_cloudArray = nullptr;
+    kite::RefPtr<kite::RefArray> m_cloudArray;
     int m_speed = 16;
     kite::Layer* m_normalHolder = nullptr;
     kite::Layer* m_specialHolder = nullptr;

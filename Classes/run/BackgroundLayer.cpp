@@ -50,8 +50,6 @@ BackgroundLayer::~BackgroundLayer() {
     nc->removeObserver(this, notify::kRelive);
     if (EntityMgr::instance()->getBackgroundLayer() == this)
         EntityMgr::instance()->setBackgroundLayer(nullptr);
-    if (m_markTurn)
-        m_markTurn->release();
 }
 
 bool BackgroundLayer::init() {
@@ -78,7 +76,6 @@ bool BackgroundLayer::init() {
     m_recordLine->setVisible(false);
     addChild(m_recordLine, 2);
     m_markTurn = RepeatForever::create(RotateBy::create(1, 360));
-    m_markTurn->retain();
     return true;
 }
 
@@ -138,7 +135,7 @@ void BackgroundLayer::scollBackground(float) {
             m_recordMark = nullptr;
             m_recordLine = nullptr;
         } else if (!m_isMarkTurning && m_recordMark->getPositionX() <= 250) {
-            m_recordMark->runAction(static_cast<RepeatForever*>(m_markTurn)->clone());
+            m_recordMark->runAction(m_markTurn->clone());
             m_isMarkTurning = true;
         }
     }

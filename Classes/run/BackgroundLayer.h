@@ -5,7 +5,7 @@
 #include "kite/Layer.h"
 
 namespace kite {
-class Action;
+class RepeatForever;
 class Sprite;
 }  // namespace kite
 
@@ -64,7 +64,7 @@ private:
     int m_bestDistance = 0;
     int m_farSpeed = 5, m_nearSpeed = 5, m_markSpeed = 5;
     int m_speedScale = 1;
-    kite::Action* m_markTurn = nullptr;  // retained
+    kite::RefPtr<kite::RepeatForever> m_markTurn;
     kite::Size m_winSize;
 };
 

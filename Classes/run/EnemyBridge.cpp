@@ -19,12 +19,11 @@ EnemyManager* manager() {
 /// Hurts one enemy, keeping it alive through the call (a death takes it out of the array),
 /// and counts it when this hit killed it.
 void hurtCounted(EnemyModel* enemy, int damage, const kite::Vec2& at) {
-    enemy->retain();
+    kite::RefPtr<EnemyModel> keep(enemy);
     const bool wasDead = enemy->isDead();
     enemy->hurt(damage, at);
     if (!wasDead && enemy->isDead())
         ++g_kills;
-    enemy->release();
 }
 
 }  // namespace
