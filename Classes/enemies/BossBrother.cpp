@@ -28,24 +28,11 @@ BossBrother::BossBrother() {
     m_enemyKind = 6;
     m_score = 1.0f;
     applyStrength(enemytables::kBossBrother);
-    m_bulletArray = new kite::RefArray();
+    armWithBullets();
 }
 
 BossBrother::BossBrother(int) : BossBrother() {
     m_variant = 6;
-}
-
-BossBrother::~BossBrother() {
-    if (m_bulletArray)
-        m_bulletArray->release();
-}
-
-void BossBrother::setM_bulletArray(kite::RefArray* v) {
-    if (v)
-        v->retain();
-    if (m_bulletArray)
-        m_bulletArray->release();
-    m_bulletArray = v;
 }
 
 bool BossBrother::init() {
@@ -94,12 +81,7 @@ void BossBrother::beginFire(kite::Node*) {
 
 void BossBrother::addNewBullet(float) {
     const kite::Vec2 target(m_winSize.width / 10, m_winSize.height / 2);
-    // The same speed as every other enemy shot.
-    shootBullet(m_bulletArray, target, m_bulletSpeed, kite::sel(&BossBrother::bulletRunFinish));
-}
-
-void BossBrother::bulletRunFinish(kite::Node* bullet) {
-    bulletLanded(m_bulletArray, bullet);
+    shootBullet(target);
 }
 
 void BossBrother::hurt(int damage, kite::Vec2 point) {
@@ -115,7 +97,7 @@ void BossBrother::die() {
         return;
     kite::RefPtr<BossBrother> keep(this);
     m_isDead = true;
-    dropBullets(m_bulletArray);
+    dropBullets();
     if (EnemySprite)
         EnemySprite->removeFromParent();
     if (m_shaftSprite)
@@ -136,12 +118,10 @@ void BossBrother::pauseEnemy() {
     EnemyModel::pauseEnemy();
     if (m_shaftSprite)
         m_shaftSprite->pauseSchedulerAndActions();
-    pauseBullets(m_bulletArray, true);
 }
 
 void BossBrother::resumePause() {
     EnemyModel::resumePause();
     if (m_shaftSprite)
         m_shaftSprite->resumeSchedulerAndActions();
-    pauseBullets(m_bulletArray, false);
 }

@@ -10,7 +10,6 @@ public:
     static BossBrother* createWith(int variant);
     BossBrother();
     explicit BossBrother(int variant);
-    ~BossBrother() override;
     bool init() override;
     void run() override;
     void die() override;
@@ -19,11 +18,8 @@ public:
     void resumePause() override;
     void hurtFinished(kite::Node* node) override { EnemyModel::hurtFinished(node); }
     virtual void addNewBullet(float dt);
-    virtual kite::RefArray* getM_bulletArray() const { return m_bulletArray; }
-    virtual void setM_bulletArray(kite::RefArray* v);
 
     void beginFire(kite::Node* node);
-    void bulletRunFinish(kite::Node* bullet);
 
     bool isFiring() const { return m_isFire; }
     int getShowY() const { return m_showY; }
@@ -33,10 +29,8 @@ protected:
     /// The lane, the entry point just off the right edge, the flight in, bar and hover.
     void enterStage(float barLift);
 
-    float m_bulletSpeed = 800.0f;
     int m_variant = 1;
     int m_showY = 0;
     kite::Sprite* m_shaftSprite = nullptr;
-    kite::RefArray* m_bulletArray = nullptr;
     bool m_isFire = false;
 };

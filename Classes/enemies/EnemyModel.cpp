@@ -229,56 +229,58 @@ void EnemyModel::resumeNodes() {
 
 void EnemyModel::pauseEnemy() {
     pauseNodes();
+    pauseBullets(true);
 }
 
 void EnemyModel::resumePause() {
     resumeNodes();
+    pauseBullets(false);
 }
 
-kite::Sprite* EnemyModel::shootBullet(kite::RefArray* bullets, const kite::Vec2& target,
-                                      float speed, kite::SEL_CallFuncN done) {
+kite::Sprite* EnemyModel::shootBullet(const kite::Vec2& target) {
     EnemyManager* mgr = manager();
-    if (!mgr || !mgr->getM_birdsBulletBatchNode() || !bullets)
+    if (!mgr || !mgr->getM_birdsBulletBatchNode() || !m_bulletArray)
         return nullptr;
     kite::Sprite* bullet = kite::Sprite::create("enemyBullet.png");
     if (!bullet)
         return nullptr;
     const kite::Vec2 from = getPosition();
-    const float seconds = std::hypot(target.x - from.x, target.y - from.y) / speed;
+    const float seconds = std::hypot(target.x - from.x, target.y - from.y) / m_bulletSpeed;
     bullet->setPosition(from);
     mgr->getM_birdsBulletBatchNode()->addChild(bullet);
-    bullets->addObject(bullet);
+    m_bulletArray->addObject(bullet);
     // The bullet is the shooter's: its death removes it, which stops this call-back too.
-    bullet->runAction(kite::Sequence::create(kite::MoveTo::create(seconds, target),
-                                             kite::CallFuncN::create(this, done)));
+    bullet->runAction(kite::Sequence::create(
+        kite::MoveTo::create(seconds, target),
+        kite::CallFuncN::create(this, kite::sel(&EnemyModel::bulletRunFinish))));
     return bullet;
 }
 
-void EnemyModel::bulletLanded(kite::RefArray* bullets, kite::Node* bullet) {
+void EnemyModel::bulletRunFinish(kite::Node* bullet) {
     kite::RefPtr<EnemyModel> keep(this);
     if (bullet) {
         kite::RefPtr<kite::Node> hold(bullet);
         bullet->removeFromParent();
-        if (bullets)
-            bullets->removeObject(bullet);
+        if (m_bulletArray)
+            m_bulletArray->removeObject(bullet);
     }
     if (runbridge::hasActor())
         runbridge::hitActor(m_attack);
 }
 
-void EnemyModel::dropBullets(kite::RefArray* bullets) {
-    if (!bullets)
+void EnemyModel::dropBullets() {
+    if (!m_bulletArray)
         return;
-    for (unsigned i = bullets->count(); i-- > 0;)
-        bullets->at<kite::Node>(i)->removeFromParent();
-    bullets->removeAllObjects();
+    for (unsigned i = m_bulletArray->count(); i-- > 0;)
+        m_bulletArray->at<kite::Node>(i)->removeFromParent();
+    m_bulletArray->removeAllObjects();
 }
 
-void EnemyModel::pauseBullets(kite::RefArray* bullets, bool pause) {
-    if (!bullets)
+void EnemyModel::pauseBullets(bool pause) {
+    if (!m_bulletArray)
         return;
-    for (unsigned i = bullets->count(); i-- > 0;) {
-        auto* bullet = bullets->at<kite::Node>(i);
+    for (unsigned i = m_bulletArray->count(); i-- > 0;) {
+        auto* bullet = m_bulletArray->at<kite::Node>(i);
         if (pause)
             bullet->pauseSchedulerAndActions();
         else

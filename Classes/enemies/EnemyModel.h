@@ -35,11 +35,16 @@ public:
     virtual void setM_score(float v) { m_score = v; }
     virtual float getm_Scale() const { return m_Scale; }
     virtual void setm_Scale(float v) { m_Scale = v; }
+    /// The shots in flight of an enemy that shoots (null for one that does not).
+    virtual kite::RefArray* getM_bulletArray() const { return m_bulletArray; }
+    virtual void setM_bulletArray(kite::RefArray* v) { m_bulletArray = v; }
 
     /// Moves the bar from its percentage to remaining / full in 0.2 s.
     void setEnemyHP(int remaining, int full);
     void addEnergy();
     void addEnergyFinish(kite::Node* node);
+    /// The end of a shot's flight: the bullet goes and the player takes the attack.
+    void bulletRunFinish(kite::Node* bullet);
 
     bool isDead() const { return m_isDead; }
     int getAttack() const { return m_attack; }
@@ -69,16 +74,14 @@ protected:
     void rushIn(float seconds, kite::SEL_CallFuncN arrived);
     /// Half the picture's unscaled size.
     kite::Size halfPicture() const;
+    /// Makes this enemy a shooter: it owns its shots in flight, removes them when it dies
+    /// (dropBullets) and pauses them with itself.
+    void armWithBullets() { m_bulletArray = kite::RefArray::create(); }
     /// A shot from the enemy's position into the manager's bullet batch, flying to the target
-    /// at the speed given (points a second) and then calling `done` on this enemy with the
-    /// bullet.
-    kite::Sprite* shootBullet(kite::RefArray* bullets, const kite::Vec2& target, float speed,
-                              kite::SEL_CallFuncN done);
-    /// The end of a shot's flight: the bullet goes and the player takes the attack.
-    void bulletLanded(kite::RefArray* bullets, kite::Node* bullet);
-    /// Removes every bullet in flight (the shooter's death).
-    static void dropBullets(kite::RefArray* bullets);
-    static void pauseBullets(kite::RefArray* bullets, bool pause);
+    /// at m_bulletSpeed and then landing on the player (bulletRunFinish).
+    kite::Sprite* shootBullet(const kite::Vec2& target);
+    /// Removes every shot in flight (the shooter's death).
+    void dropBullets();
     /// The end of a ram or a strike: the player takes the attack, then the enemy dies.
     void strikeAndDie();
     /// Stops the picture's and the node's timers and actions together.
@@ -99,4 +102,9 @@ protected:
     float m_Scale = 1.0f;
     float m_hurtScale = 0.17f;
     int m_energy = 10;
+    kite::RefPtr<kite::RefArray> m_bulletArray;
+    float m_bulletSpeed = 800.0f;  ///< points a second, the same for every enemy's shot
+
+private:
+    void pauseBullets(bool pause);
 };

@@ -49,7 +49,7 @@ void FlyLittleMachine::die() {
         return;
     }
     m_isDead = true;
-    dropBullets(m_bulletArray);
+    dropBullets();
     if (m_isFire)
         unschedule(kite::sel(&BossBrother::addNewBullet));
     if (mgr && mgr->getEnemyArray())
@@ -59,14 +59,4 @@ void FlyLittleMachine::die() {
 
 void FlyLittleMachine::comeBack(kite::Node*) {
     run();
-}
-
-void FlyLittleMachine::pauseEnemy() {
-    EnemyModel::pauseEnemy();
-    pauseBullets(m_bulletArray, true);
-}
-
-void FlyLittleMachine::resumePause() {
-    EnemyModel::resumePause();
-    pauseBullets(m_bulletArray, false);
 }

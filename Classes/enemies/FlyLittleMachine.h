@@ -9,8 +9,6 @@ public:
     bool init() override;
     void die() override;
     void hurt(int damage, kite::Vec2 point) override { EnemyModel::hurt(damage, point); }
-    void pauseEnemy() override;
-    void resumePause() override;
 
     void comeBack(kite::Node* node);
 };

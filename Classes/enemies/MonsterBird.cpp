@@ -15,20 +15,7 @@ MonsterBird::MonsterBird() {
     m_score = 1.0f;
     m_Scale = 0.7f;
     applyStrength(enemytables::kBird);
-    m_bulletArray = new kite::RefArray();
-}
-
-MonsterBird::~MonsterBird() {
-    if (m_bulletArray)
-        m_bulletArray->release();
-}
-
-void MonsterBird::setM_bulletArray(kite::RefArray* v) {
-    if (v)
-        v->retain();
-    if (m_bulletArray)
-        m_bulletArray->release();
-    m_bulletArray = v;
+    armWithBullets();
 }
 
 bool MonsterBird::init() {
@@ -58,27 +45,13 @@ void MonsterBird::addNewBullet(float) {
     const float h = m_winSize.height;
     const kite::Vec2 target(m_winSize.width / 10,
                             float(int(float(lrand48() % long(int(h / 2))) + h * 0.25f)));
-    shootBullet(m_bulletArray, target, m_bulletSpeed, kite::sel(&MonsterBird::bulletRunFinish));
-}
-
-void MonsterBird::bulletRunFinish(kite::Node* bullet) {
-    bulletLanded(m_bulletArray, bullet);
+    shootBullet(target);
 }
 
 void MonsterBird::die() {
     kite::RefPtr<MonsterBird> keep(this);
-    dropBullets(m_bulletArray);
+    dropBullets();
     m_isDead = true;
     EnemyModel::die();
     removeFromParent();
-}
-
-void MonsterBird::pauseEnemy() {
-    EnemyModel::pauseEnemy();
-    pauseBullets(m_bulletArray, true);
-}
-
-void MonsterBird::resumePause() {
-    EnemyModel::resumePause();
-    pauseBullets(m_bulletArray, false);
 }

@@ -15,25 +15,12 @@ SuperRemote::SuperRemote() {
     m_score = 1.0f;
     m_Scale = 0.67f;
     applyStrength(enemytables::kSuperRemote);
-}
-
-SuperRemote::~SuperRemote() {
-    if (m_bulletArray)
-        m_bulletArray->release();
-}
-
-void SuperRemote::setM_bulletArray(kite::RefArray* v) {
-    if (v)
-        v->retain();
-    if (m_bulletArray)
-        m_bulletArray->release();
-    m_bulletArray = v;
+    armWithBullets();
 }
 
 bool SuperRemote::init() {
     if (!EnemyModel::init())
         return false;
-    m_bulletArray = new kite::RefArray();
     const bool pumpkinHead = lrand48() % 2 == 1;
     loopAnimation(makePicture(pumpkinHead ? "nangua0.png" : "kulou0.png"),
                   pumpkinHead ? ANIM_NANGUA : ANIM_KULOU);
@@ -71,26 +58,12 @@ void SuperRemote::addNewBullet(float) {
     // The target's x is a tenth of the window's height, as the shooter has always aimed.
     const float H = m_winSize.height;
     const kite::Vec2 target(H / 10, float(lrand48() % long(2 * int(float(int(H)) / 5))));
-    shootBullet(m_bulletArray, target, m_bulletSpeed, kite::sel(&SuperRemote::bulletRunFinish));
-}
-
-void SuperRemote::bulletRunFinish(kite::Node* bullet) {
-    bulletLanded(m_bulletArray, bullet);
+    shootBullet(target);
 }
 
 void SuperRemote::die() {
     kite::RefPtr<SuperRemote> keep(this);
-    dropBullets(m_bulletArray);
+    dropBullets();
     removeFromParent();
     EnemyModel::die();
-}
-
-void SuperRemote::pauseEnemy() {
-    EnemyModel::pauseEnemy();
-    pauseBullets(m_bulletArray, true);
-}
-
-void SuperRemote::resumePause() {
-    EnemyModel::resumePause();
-    pauseBullets(m_bulletArray, false);
 }
