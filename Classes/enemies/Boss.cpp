@@ -15,13 +15,7 @@ Boss* Boss::create() {
 }
 
 Boss::Boss() {
-    m_enemyKind = 7;
-    m_hurtTime = 0.02f;
-    m_hurtScale = 0.06f;
-    m_score = 1.0f;
-    applyStrength(enemytables::kBoss);
-    if (EnemyManager* mgr = manager())
-        ++mgr->m_bossCount;
+    becomeBoss();
 }
 
 void Boss::buildPictures() {

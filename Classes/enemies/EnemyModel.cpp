@@ -64,6 +64,16 @@ void EnemyModel::applyStrength(const enemytables::Strength& s) {
     m_attack = enemytables::attackAt(tier, s);
 }
 
+void EnemyModel::becomeBoss() {
+    m_enemyKind = 7;
+    m_hurtTime = 0.02f;
+    m_hurtScale = 0.06f;
+    m_score = 1.0f;
+    applyStrength(enemytables::kBoss);
+    if (EnemyManager* mgr = manager())
+        ++mgr->m_bossCount;
+}
+
 kite::Sprite* EnemyModel::makePicture(const char* frame) {
     kite::Sprite* picture = framesprite::spriteOrFallback(frame);
     picture->setScale(m_Scale);

@@ -55,6 +55,9 @@ public:
 protected:
     /// Health and attack from the tier the manager is at now.
     void applyStrength(const enemytables::Strength& s);
+    /// The start the first boss line and the shark share: the boss kind, its short stiff hit
+    /// pulse, the boss strength, and one more boss of the run.
+    void becomeBoss();
     /// The picture from the frame (or the fallback), scaled by m_Scale and added as a child.
     kite::Sprite* makePicture(const char* frame);
     /// Runs the animation of the key forever on the sprite, when it is registered.

@@ -21,13 +21,7 @@ SharkBoss* SharkBoss::create() {
 }
 
 SharkBoss::SharkBoss() {
-    m_enemyKind = 7;
-    m_hurtTime = 0.02f;
-    m_hurtScale = 0.06f;
-    m_score = 1.0f;
-    applyStrength(enemytables::kBoss);
-    if (EnemyManager* mgr = manager())
-        ++mgr->m_bossCount;
+    becomeBoss();
 }
 
 bool SharkBoss::init() {
