@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "kite/SdlRenderer.h"
 #include "kite/kite.h"
+#include "render/backend/SdlRenderer.h"
 
 namespace {
 

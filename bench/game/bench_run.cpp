@@ -12,10 +12,10 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/Gold.h"
 #include "enemies/MonsterPumpkin.h"
-#include "kite/SdlRenderer.h"
+#include "host/autoplay/Autoplay.h"
+#include "kite/Renderer.h"
 #include "kite/kite.h"
 #include "run/ActorSprite.h"
-#include "host/autoplay/Autoplay.h"
 #include "run/SKYLayer.h"
 
 namespace {
@@ -104,7 +104,7 @@ void BM_RunFrameDraw(benchmark::State& state) {
         unsetenv("SDL_RENDER_DRIVER");
     else
         setenv("SDL_RENDER_DRIVER", "software", 1);
-    std::unique_ptr<kite::SdlRenderer> renderer = kite::SdlRenderer::createOffscreen(854, 480);
+    std::unique_ptr<kite::Renderer> renderer = kite::createOffscreenRenderer(854, 480);
     unsetenv("SDL_RENDER_DRIVER");
     if (!renderer || renderer->getDriverName() != wanted) {
         const std::string got = renderer ? renderer->getDriverName() : "none";

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "kite/SdlRenderer.h"
+#include "kite/Renderer.h"
 
 namespace demo {
 

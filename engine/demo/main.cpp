@@ -10,6 +10,7 @@
 
 #include "DemoArt.h"
 #include "DemoLayer.h"
+#include "kite/Renderer.h"
 #include "kite/Window.h"
 #include "kite/kite.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     kite::Director* director = kite::Director::getInstance();
     int rc = 0;
     if (o.offscreen) {
-        auto renderer = kite::SdlRenderer::createOffscreen(854, 480);
+        auto renderer = kite::createOffscreenRenderer(854, 480);
         if (!renderer)
             return 1;
         director->setRenderer(renderer.get());

@@ -27,7 +27,6 @@
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/Renderer.h"
-#include "kite/SdlRenderer.h"
 #include "kite/Window.h"
 
 #ifndef SKY_DEFAULT_RES_DIR
@@ -149,7 +148,7 @@ bool reachedFrameLimit(const skyhost::Options& o, unsigned startFrames) {
 
 /// The one end of every session: the picture and the sound list asked for, then the game's
 /// shutdown while its renderer still exists.
-void endSession(const skyhost::Options& o, kite::SdlRenderer* renderer) {
+void endSession(const skyhost::Options& o, kite::Renderer* renderer) {
     if (renderer && !o.screenshot.empty())
         renderer->saveScreenshot(o.screenshot);
     if (o.headless && !o.audioList.empty())
@@ -188,7 +187,7 @@ int runWindow(const skyhost::Options& o) {
     }
     window->setBackgroundHandler(setBackground);
     int w = o.width, h = o.height;
-    window->getRenderer().getOutputSize(w, h);
+    window->getOutputSize(w, h);
     app::surfaceCreated(w, h);
     openRequestedScene(o);
     kite::Director* director = kite::Director::getInstance();
@@ -209,11 +208,11 @@ int runWindow(const skyhost::Options& o) {
 
 int runHeadless(const skyhost::Options& o) {
     // A picture is wanted only with --screenshot; otherwise nothing is drawn at all.
-    std::unique_ptr<kite::SdlRenderer> offscreen;
+    std::unique_ptr<kite::Renderer> offscreen;
     std::unique_ptr<kite::Renderer> nullRenderer;
     kite::Director* director = kite::Director::getInstance();
     if (!o.screenshot.empty()) {
-        offscreen = kite::SdlRenderer::createOffscreen(o.width, o.height);
+        offscreen = kite::createOffscreenRenderer(o.width, o.height);
         if (!offscreen) {
             std::fprintf(stderr, "sky: cannot make an off-screen surface for --screenshot\n");
             return 1;

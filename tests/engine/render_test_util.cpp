@@ -53,7 +53,7 @@ Rgba digitColor(int i) {
     return {20 * i + 30, 250 - 20 * i, (i % 2) * 200 + 20, 255};
 }
 
-kite::SdlRenderer& offscreen() {
+kite::Renderer& offscreen() {
     // Closed with SDL at exit, so nothing is left behind.
     struct Holder {
 #if defined(__SANITIZE_ADDRESS__)
@@ -61,8 +61,7 @@ kite::SdlRenderer& offscreen() {
         bool software = setenv("SDL_RENDER_DRIVER", "software", 0) == 0 &&
                         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0) == 0;
 #endif
-        std::unique_ptr<kite::SdlRenderer> renderer =
-            kite::SdlRenderer::createOffscreen(kWidth, kHeight);
+        std::unique_ptr<kite::Renderer> renderer = kite::createOffscreenRenderer(kWidth, kHeight);
         ~Holder() {
             kite::Director::reset();
             kite::Director::getInstance()->setRenderer(nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kite/SdlRenderer.h"
+#include "kite/Renderer.h"
 #include "kite/kite.h"
 
 namespace rendertest {
@@ -19,7 +19,7 @@ struct Rgba {
 };
 
 /// The off-screen renderer shared by every render test (a GL context is slow to make).
-kite::SdlRenderer& offscreen();
+kite::Renderer& offscreen();
 
 /// A fresh director drawing into the off-screen renderer, with a resource folder holding the
 /// test sheet ("sheet.plist" + "sheet.png"), a digit atlas ("digits.png") and a particle

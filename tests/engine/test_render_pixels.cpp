@@ -217,7 +217,7 @@ TEST_F(RenderPixelTest, RenderTextureStoresBottomUpSoAFlippedSpriteShowsUpright)
 }
 
 TEST_F(RenderPixelTest, ClipRectsRestrictAndNest) {
-    SdlRenderer& r = rendertest::offscreen();
+    Renderer& r = rendertest::offscreen();
     r.beginFrame(Color4B(0, 0, 0, 255));
     r.pushClipRect(Rect(0, 0, 200, 200));
     r.pushClipRect(Rect(100, 100, 200, 200));

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing interface every node draws through. Implementations: a null renderer (draws
-// nothing: logic benchmarks, autoplay), and the SDL renderer (window or off-screen surface).
+// nothing: logic benchmarks, autoplay), and the SDL renderer (a Window's, or an off-screen
+// surface from createOffscreenRenderer).
 // Consecutive draws that share a texture and blend mode are sent on as one batch.
 #include <cstdint>
 #include <memory>
@@ -56,9 +57,22 @@ public:
         (void)rgba;
         return false;
     }
+    /// Saves the last frame as a PNG file; false (logged) on failure, always false for a
+    /// renderer that keeps no pixels.
+    virtual bool saveScreenshot(const std::string& pngPath) {
+        (void)pngPath;
+        return false;
+    }
+    /// The device's driver ("opengl", "software", ...); empty when there is no device.
+    virtual std::string getDriverName() const { return ""; }
 };
 
 /// A renderer that draws nothing.
 std::unique_ptr<Renderer> createNullRenderer();
+/// A renderer that draws into an off-screen surface of the size in pixels, for tests,
+/// screenshots and headless benchmarks; null (logged) on failure.
+std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
+/// Writes straight RGBA pixels (rows top to bottom) as a PNG file; false (logged) on failure.
+bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
 }  // namespace kite

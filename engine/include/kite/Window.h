@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "kite/SdlRenderer.h"
+#include "kite/Renderer.h"
 
+struct SDL_Window;
 union SDL_Event;
 
 namespace kite {
+
+class SdlRenderer;
 
 class Window {
 public:
@@ -44,7 +47,9 @@ public:
     /// Sees every SDL event first; returning true consumes it (text input of edit boxes).
     void setEventHook(std::function<bool(const SDL_Event&)> hook);
 
-    SdlRenderer& getRenderer() { return *m_renderer; }
+    Renderer& getRenderer();
+    /// The drawing area's size in pixels.
+    void getOutputSize(int& width, int& height) const;
     SDL_Window* getSdlWindow() const { return m_window; }
 
 private:

@@ -1,4 +1,4 @@
-#include "kite/SdlRenderer.h"
+#include "render/backend/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -645,6 +645,10 @@ void SdlRenderer::getOutputSize(int& width, int& height) const {
 
 SDL_Renderer* SdlRenderer::getSdlRenderer() const {
     return m_impl->renderer;
+}
+
+std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height) {
+    return SdlRenderer::createOffscreen(width, height);
 }
 
 bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {

@@ -5,7 +5,6 @@
 #include "kite/Director.h"
 #include "kite/Log.h"
 #include "kite/Renderer.h"
-#include "kite/SdlRenderer.h"
 #include "kite/Sprite.h"
 #include "kite/Texture2D.h"
 

@@ -6,6 +6,7 @@
 #include "kite/Log.h"
 #include "kite/TextureCache.h"
 #include "kite/TouchDispatcher.h"
+#include "render/backend/SdlRenderer.h"
 
 namespace kite {
 
@@ -46,6 +47,14 @@ Window::~Window() {
     m_renderer.reset();
     if (m_window)
         SDL_DestroyWindow(m_window);
+}
+
+Renderer& Window::getRenderer() {
+    return *m_renderer;
+}
+
+void Window::getOutputSize(int& width, int& height) const {
+    m_renderer->getOutputSize(width, height);
 }
 
 void Window::setBackgroundHandler(std::function<void(bool)> handler) {

@@ -1,7 +1,8 @@
 #pragma once
-// The SDL renderer: draws into a window or into an off-screen surface. It takes SDL's opengl
-// renderer when SDL offers one (also off-screen, through SDL's offscreen video driver) and
-// the software renderer otherwise. Design points are stretched to the output (exact fit).
+// The SDL renderer: draws into a window or into an off-screen surface. Private to the back end:
+// others reach it through the Renderer interface, createOffscreenRenderer and the Window. It takes
+// SDL's opengl renderer when SDL offers one (also off-screen, through SDL's offscreen video driver)
+// and the software renderer otherwise. Design points are stretched to the output (exact fit).
 #include <memory>
 #include <string>
 
@@ -38,10 +39,8 @@ public:
 
     /// Fixes the design size mapped onto the whole output (by default the director's).
     void setDesignSize(const Size& size);
-    /// Saves the last frame as a PNG file; false (logged) on failure.
-    bool saveScreenshot(const std::string& pngPath);
-    /// The SDL render driver in use ("opengl", "software", ...).
-    std::string getDriverName() const;
+    bool saveScreenshot(const std::string& pngPath) override;
+    std::string getDriverName() const override;
     /// The output size in pixels.
     void getOutputSize(int& width, int& height) const;
     SDL_Renderer* getSdlRenderer() const;
@@ -52,8 +51,5 @@ private:
     explicit SdlRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };
-
-/// Writes straight RGBA pixels (rows top to bottom) as a PNG file; false (logged) on failure.
-bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
 }  // namespace kite
