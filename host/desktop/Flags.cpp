@@ -152,8 +152,35 @@ bool apply(Options& o, const FlagSpec& f, const std::string& value, bool fromEnv
         case FlagId::Help:
             o.help = true;
             break;
+        case FlagId::Version:
+            o.version = true;
+            break;
     }
     return true;
+}
+
+constexpr size_t kHelpWidth = 79;
+constexpr size_t kHelpColumn = 30;
+
+/// Appends `text` word by word, breaking lines before `kHelpWidth` and indenting every
+/// line after the first to `kHelpColumn`.
+void appendWrapped(std::string& out, const std::string& text, size_t column) {
+    std::istringstream words(text);
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+        if (!first && column + 1 + word.size() > kHelpWidth) {
+            out += '\n' + std::string(kHelpColumn, ' ');
+            column = kHelpColumn;
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    out += '\n';
 }
 
 }  // namespace
@@ -202,29 +229,29 @@ std::optional<Options> parseFlags(const std::vector<std::string>& args, std::str
     return o;
 }
 
-/// A cell of the markdown table: a '|' inside it is escaped.
-static std::string cell(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '|')
-            out += '\\';
-        out += c;
+std::string helpText() {
+    std::string out =
+        "Usage: sky [OPTION]...\n"
+        "Sky, a 2D flying shooter: ride an airship beside a pet, aim its cannon with the\n"
+        "mouse, and fly through waves of monsters and bosses.\n\n"
+        "Each option can also be set by the environment variable in brackets after it;\n"
+        "the option wins.\n\nOptions:\n";
+    for (const FlagSpec& f : kFlags) {
+        std::string entry = std::string("  ") + f.name;
+        if (f.argName)
+            entry += std::string(" ") + f.argName;
+        // A name too long for its column puts the meaning on the next line.
+        if (entry.size() + 2 > kHelpColumn)
+            entry += '\n' + std::string(kHelpColumn, ' ');
+        else
+            entry += std::string(kHelpColumn - entry.size(), ' ');
+        std::string meaning = f.help;
+        if (f.env)
+            meaning += std::string(" [") + f.env + "]";
+        appendWrapped(entry, meaning, kHelpColumn);
+        out += entry;
     }
     return out;
-}
-
-std::string helpText() {
-    std::ostringstream out;
-    out << "Usage: sky [options]\n\n"
-        << "Each option can also be set by its environment variable; the option wins.\n\n"
-        << "| Flag | Variable | Meaning |\n|---|---|---|\n";
-    for (const FlagSpec& f : kFlags) {
-        const std::string flag =
-            std::string(f.name) + (f.argName ? std::string(" ") + f.argName : "");
-        out << "| `" << cell(flag) << "` | " << (f.env ? std::string("`") + f.env + "`" : "")
-            << " | " << cell(f.help) << " |\n";
-    }
-    return out.str();
 }
 
 }  // namespace skyhost

@@ -30,6 +30,7 @@ enum class FlagId {
     AudioList,
     Boss,
     Help,
+    Version,
 };
 
 struct FlagSpec {
@@ -40,8 +41,10 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 21> kFlags{{
-    {FlagId::Res, "--res", "SKY_RES", "DIR", "resource folder (default: the build's res/)"},
+inline constexpr std::array<FlagSpec, 22> kFlags{{
+    {FlagId::Res, "--res", "SKY_RES", "DIR",
+     "resource folder (default: ../share/sky beside the program, else PREFIX/share/sky; "
+     "for the program in its build folder, the build's res/)"},
     {FlagId::Writable, "--writable", "SKY_WRITABLE", "DIR",
      "settings, device id and logs (default: $XDG_DATA_HOME/sky or ~/.local/share/sky)"},
     {FlagId::Server, "--server", "SKY_SERVER", "URL",
@@ -76,7 +79,8 @@ inline constexpr std::array<FlagSpec, 21> kFlags{{
     {FlagId::Boss, "--boss", "SKY_BOSS", "K",
      "with --scene run: the boss warning 1 s in, and every boss is K (0 ship, 1 shark, "
      "2 machine, 3 crocodile ship, 4 monkey)"},
-    {FlagId::Help, "--help", nullptr, nullptr, "show this table and exit"},
+    {FlagId::Help, "--help", nullptr, nullptr, "show this list and exit"},
+    {FlagId::Version, "--version", nullptr, nullptr, "show the version and exit"},
 }};
 
 enum class PurchaseAnswer { Ask, Accept, Decline };
@@ -104,13 +108,15 @@ struct Options {
     std::string audioList;
     std::optional<int> boss;
     bool help = false;
+    bool version = false;
 };
 
 /// Reads the environment first, then the arguments. On a bad value returns nullopt and puts
 /// one line about it into `error`.
 std::optional<Options> parseFlags(const std::vector<std::string>& args, std::string& error,
                                   const std::string& defaultRes);
-/// The help text: usage and the table of flags.
+/// The help text: usage and one entry per flag in the layout `help2man` reads, so the
+/// manual page is made from it.
 std::string helpText();
 
 }  // namespace skyhost

@@ -14,6 +14,7 @@
 
 #include "DesktopBridge.h"
 #include "Flags.h"
+#include "InstallLayout.h"
 #include "LocalServer.h"
 #include "app/AppEntry.h"
 #include "app/RunRequest.h"
@@ -28,13 +29,6 @@
 #include "kite/Log.h"
 #include "kite/Renderer.h"
 #include "kite/Window.h"
-
-#ifndef SKY_DEFAULT_RES_DIR
-#define SKY_DEFAULT_RES_DIR "res"
-#endif
-#ifndef SKY_SERVER_BINARY
-#define SKY_SERVER_BINARY ""
-#endif
 
 namespace {
 
@@ -245,8 +239,10 @@ int runHeadless(const skyhost::Options& o) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
+    const std::filesystem::path programDir = skyhost::runningProgramDir();
+    const skyhost::BuildLayout build = skyhost::thisBuild();
     const std::optional<skyhost::Options> parsed =
-        skyhost::parseFlags(args, error, SKY_DEFAULT_RES_DIR);
+        skyhost::parseFlags(args, error, skyhost::defaultResourceDir(programDir, build));
     if (!parsed) {
         std::fprintf(stderr, "sky: %s\n", error.c_str());
         return 2;
@@ -254,6 +250,10 @@ int main(int argc, char** argv) {
     skyhost::Options o = *parsed;
     if (o.help) {
         std::fputs(skyhost::helpText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("sky %s\n", SKY_VERSION);
         return 0;
     }
     if (o.autoplay) {
@@ -271,6 +271,8 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(o.resDir))
         KITE_WARN("host: resource folder %s not found; pictures and texts will be missing",
                   o.resDir.c_str());
+    else
+        KITE_LOG("host: resources from %s", o.resDir.c_str());
     std::error_code ec;
     std::filesystem::create_directories(o.writableDir, ec);
     if (ec) {
@@ -289,7 +291,7 @@ int main(int argc, char** argv) {
     // is started; it stops when this object goes at the end of main.
     skyhost::LocalServer localServer;
     localServer.startIfNeeded(o.serverUrl, kite::FileUtils::getInstance()->getWritablePath(),
-                              SKY_SERVER_BINARY);
+                              skyhost::defaultServerBinary(programDir, build));
 
     DesktopBridge::Options bo;
     bo.serverUrl = o.serverUrl;

@@ -1,30 +1,33 @@
-// skyserver --db FILE [--listen HOST:PORT] [--admin-loopback] [--seed N] [--verbose]
+// skyserver [--config FILE] [--db FILE] [--listen HOST:PORT] [--admin-loopback] [--seed N]
+//           [--verbose]
 // skyserver admin --db FILE COMMAND ...
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AdminCommand.h"
 #include "GameServer.h"
 #include "HttpServer.h"
 #include "Log.h"
 #include "QueryString.h"
+#include "ServerConfig.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: skyserver --db FILE [--listen HOST:PORT] [--admin-loopback] [--seed N] [--verbose]\n"
-    "       skyserver admin --db FILE COMMAND ...   (skyserver admin --help for commands)\n"
-    "The server listens on 127.0.0.1:8090 unless told otherwise; port 0 picks a free one.\n";
-
 int usage(const std::string& problem) {
-    if (!problem.empty())
-        std::fprintf(stderr, "skyserver: %s\n", problem.c_str());
-    std::fputs(kUsage, stderr);
+    std::fprintf(stderr, "skyserver: %s (see skyserver --help)\n", problem.c_str());
     return 2;
+}
+
+std::filesystem::path programDir() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path();
 }
 
 }  // namespace
@@ -34,31 +37,23 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "admin")
         return runAdminCommand(argc - 2, argv + 2);
 
-    std::string dbPath;
-    std::string listen = "127.0.0.1:8090";
-    ServerOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--db" && hasValue) {
-            dbPath = argv[++i];
-        } else if (a == "--listen" && hasValue) {
-            listen = argv[++i];
-        } else if (a == "--seed" && hasValue) {
-            auto seed = parseDecimal(argv[++i], 0, INT64_MAX);
-            if (!seed)
-                return usage("--seed needs a whole number");
-            options.seed = static_cast<uint64_t>(*seed);
-        } else if (a == "--admin-loopback") {
-            options.adminLoopback = true;
-        } else if (a == "--verbose") {
-            options.verbose = true;
-        } else {
-            return usage(a == "--help" ? "" : "unknown argument " + a);
-        }
+    ServerConfig config;
+    std::string problem;
+    if (!loadConfig(std::vector<std::string>(argv + 1, argv + argc), programDir(), config, problem))
+        return usage(problem);
+    if (config.help) {
+        std::fputs(helpText(), stdout);
+        return 0;
     }
+    if (config.version) {
+        std::printf("skyserver %s\n", SKY_VERSION);
+        return 0;
+    }
+    const std::string& dbPath = config.db;
+    const std::string& listen = config.listen;
+    const ServerOptions& options = config.options;
     if (dbPath.empty())
-        return usage("--db FILE is required");
+        return usage("--db FILE is required (or db in the configuration file)");
     const size_t colon = listen.rfind(':');
     const auto port = colon == std::string::npos
                           ? std::nullopt

@@ -72,18 +72,47 @@ void Raster::flattenOnBlack() {
     cairo_surface_mark_dirty(m_surface);
 }
 
-Raster renderSvg(std::string_view svg, const std::string& what) {
+namespace {
+
+std::string takeMessage(GError* error) {
+    std::string message = error ? error->message : "unknown error";
+    if (error) {
+        g_error_free(error);
+    }
+    return message;
+}
+
+RsvgHandle* openSvg(std::string_view svg, const std::string& what) {
     GError* error = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
-        std::string message = error ? error->message : "unknown error";
-        if (error) {
-            g_error_free(error);
-        }
-        throw std::runtime_error(what + ": not a readable SVG (" + message + ")");
+        throw std::runtime_error(what + ": not a readable SVG (" + takeMessage(error) + ")");
     }
     rsvg_handle_set_dpi(handle, 96.0);
+    return handle;
+}
+
+// Draws the whole document scaled into a width x height image; takes over `handle`.
+Raster renderHandle(RsvgHandle* handle, int width, int height, const std::string& what) {
+    Raster image(width, height);
+    cairo_t* cr = cairo_create(image.surface());
+    RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    GError* error = nullptr;
+    gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!ok) {
+        throw std::runtime_error(what + ": rendering failed (" + takeMessage(error) + ")");
+    }
+    cairo_surface_flush(image.surface());
+    return image;
+}
+
+}  // namespace
+
+Raster renderSvg(std::string_view svg, const std::string& what) {
+    RsvgHandle* handle = openSvg(svg, what);
     gdouble width = 0;
     gdouble height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width < 1 ||
@@ -91,22 +120,12 @@ Raster renderSvg(std::string_view svg, const std::string& what) {
         g_object_unref(handle);
         throw std::runtime_error(what + ": the SVG root needs a width and a height in px");
     }
-    Raster image(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-    cairo_t* cr = cairo_create(image.surface());
-    RsvgRectangle viewport{0, 0, static_cast<double>(image.width()),
-                           static_cast<double>(image.height())};
-    gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    g_object_unref(handle);
-    if (!ok) {
-        std::string message = error ? error->message : "unknown error";
-        if (error) {
-            g_error_free(error);
-        }
-        throw std::runtime_error(what + ": rendering failed (" + message + ")");
-    }
-    cairo_surface_flush(image.surface());
-    return image;
+    return renderHandle(handle, static_cast<int>(std::lround(width)),
+                        static_cast<int>(std::lround(height)), what);
+}
+
+Raster renderSvgScaled(std::string_view svg, const std::string& what, int width, int height) {
+    return renderHandle(openSvg(svg, what), width, height, what);
 }
 
 Raster renderSvgFile(const std::filesystem::path& path) {

@@ -36,6 +36,8 @@ private:
 
 // Renders an SVG document at its intrinsic pixel size. Throws std::runtime_error naming `what`.
 Raster renderSvg(std::string_view svg, const std::string& what);
+// Renders the whole SVG document scaled into a width x height image.
+Raster renderSvgScaled(std::string_view svg, const std::string& what, int width, int height);
 Raster renderSvgFile(const std::filesystem::path& path);
 
 void writePng(const Raster& image, const std::filesystem::path& path);

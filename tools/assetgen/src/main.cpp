@@ -2,6 +2,7 @@
 //
 //   assetgen --src REPO --out RES [--cache DIR] [--jobs N] [--strict]
 //   assetgen --src REPO --out RES --gallery DIR
+//   assetgen --icon SVG --sizes N,N,... --out DIR
 //
 // Missing art is reported and tolerated unless --strict is given; broken input always fails.
 
@@ -19,6 +20,7 @@
 #include "FileUtil.h"
 #include "Gallery.h"
 #include "Hasher.h"
+#include "IconBuilder.h"
 #include "Pipeline.h"
 
 // Font and SVG libraries keep caches for the life of the process; LeakSanitizer builds would
@@ -38,7 +40,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: assetgen --src REPO --out RES [--cache DIR] [--jobs N] [--strict]\n"
-                 "       assetgen --src REPO --out RES --gallery DIR\n");
+                 "       assetgen --src REPO --out RES --gallery DIR\n"
+                 "       assetgen --icon SVG --sizes N,N,... --out DIR\n");
 }
 
 }  // namespace
@@ -46,6 +49,8 @@ void usage() {
 int main(int argc, char** argv) {
     assetgen::Context context;
     std::string gallery;
+    std::string icon;
+    std::string sizes;
     bool strict = false;
     unsigned jobs = 0;
     for (int i = 1; i < argc; ++i) {
@@ -65,6 +70,10 @@ int main(int argc, char** argv) {
             context.cache = value();
         } else if (arg == "--gallery") {
             gallery = value();
+        } else if (arg == "--icon") {
+            icon = value();
+        } else if (arg == "--sizes") {
+            sizes = value();
         } else if (arg == "--jobs") {
             jobs = static_cast<unsigned>(std::atoi(value().c_str()));
         } else if (arg == "--strict") {
@@ -72,6 +81,20 @@ int main(int argc, char** argv) {
         } else {
             usage();
             return 2;
+        }
+    }
+    if (!icon.empty()) {
+        if (sizes.empty() || context.out.empty()) {
+            usage();
+            return 2;
+        }
+        try {
+            assetgen::IconBuilder(icon, assetgen::IconBuilder::parseSizes(sizes))
+                .writeTo(context.out);
+            return 0;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "assetgen: %s\n", error.what());
+            return 1;
         }
     }
     if (context.source.empty() || context.out.empty()) {
