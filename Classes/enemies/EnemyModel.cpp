@@ -217,14 +217,6 @@ void EnemyModel::addEnergy() {
         })));
 }
 
-void EnemyModel::addEnergyFinish(kite::Node* node) {
-    if (node)
-        node->removeFromParent();
-    EnemyManager* mgr = manager();
-    if (!mgr || !mgr->m_bossOnStage)
-        runbridge::setEnergyRotate(m_energy);
-}
-
 void EnemyModel::pauseNodes() {
     if (EnemySprite)
         EnemySprite->pauseSchedulerAndActions();

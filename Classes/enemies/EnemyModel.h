@@ -42,7 +42,6 @@ public:
     /// Moves the bar from its percentage to remaining / full in 0.2 s.
     void setEnemyHP(int remaining, int full);
     void addEnergy();
-    void addEnergyFinish(kite::Node* node);
     /// The end of a shot's flight: the bullet goes and the player takes the attack.
     void bulletRunFinish(kite::Node* bullet);
 
