@@ -127,6 +127,8 @@ int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse
 int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
                            const std::string& query, void* userData) {
     if (type != REQUEST_LOGIN_SERVER) {
+        // The source location in this text is deliberate: the report reads the same as it
+        // always has, so whatever matches it in the logs keeps matching.
         KITE_ERROR(
             "Assertion failed: the first argument must be RequestType. (sendRequest, "
             "Classes/net/HttpProxy, line 248)");

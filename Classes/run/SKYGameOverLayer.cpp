@@ -123,7 +123,9 @@ bool SKYGameOverLayer::init() {
     return true;
 }
 
-void SKYGameOverLayer::setGameEndDate(int, int) {}
+void SKYGameOverLayer::setGameEndDate(int, int) {
+    // Empty on purpose: setResult reads the score and the distance from the run's own objects.
+}
 
 void SKYGameOverLayer::setResult() {
     EntityMgr* reg = EntityMgr::instance();

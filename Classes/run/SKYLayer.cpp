@@ -410,6 +410,7 @@ int SKYLayer::bonusScore(int score, int pet, int lucky) {
     return applyPercent(s, percentOf(runtables::kLuckyScoreBonus, lucky));
 }
 
+// The reply's gold is ignored: the result screen's settlement adds the run's gold itself.
 void SKYLayer::receiveServiceMsg(bool ok, int ret, int /*gold*/, int taskFinishID) {
     runnode::removeTagged(this, kWaitTag);
     // A second reply to a run already on its result screen changes nothing.
