@@ -3,7 +3,11 @@
 #include <arpa/inet.h>
 
 namespace {
-std::string g_baseUrl = ServerAddress::kDefault;
+// Made on first use, so that a reference bound to it during start-up is safe.
+std::string& baseUrl() {
+    static std::string url = ServerAddress::kDefault;
+    return url;
+}
 
 /// Offset of the authority (after "scheme://"), or npos.
 size_t authorityStart(const std::string& url) {
@@ -14,12 +18,12 @@ size_t authorityStart(const std::string& url) {
 }
 }  // namespace
 
-void ServerAddress::set(const std::string& baseUrl) {
-    g_baseUrl = baseUrl;
+void ServerAddress::set(const std::string& url) {
+    baseUrl() = url;
 }
 
 const std::string& ServerAddress::get() {
-    return g_baseUrl;
+    return baseUrl();
 }
 
 std::string ServerAddress::origin(const std::string& baseUrl) {

@@ -14,7 +14,7 @@
 
 namespace net {
 
-std::string HttpProxy::LOGINSERVER_URL = ServerAddress::kDefault;
+const std::string& HttpProxy::LOGINSERVER_URL = ServerAddress::get();
 const std::string HttpProxy::DATA_SPLITTER = "&";
 
 namespace {
@@ -42,7 +42,6 @@ bool HttpProxy::parseReply(const std::string& body, Json::Value& value) {
 
 HttpProxy::HttpProxy() {
     // The host sets the address before launch; the proxy is made at launch.
-    LOGINSERVER_URL = ServerAddress::get();
     if (!isUsableBaseUrl(LOGINSERVER_URL))
         KITE_ERROR(
             "net: the server base URL must be http(s) and end in /v1/user/; online play "

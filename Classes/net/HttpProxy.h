@@ -19,8 +19,8 @@ namespace net {
 
 class HttpProxy : public ans::Singleton<HttpProxy, kite::Ref> {
 public:
-    /// The server base URL; its path ends in "/v1/user/". Read when a request is built.
-    static std::string LOGINSERVER_URL;
+    /// The server base URL (ServerAddress's, not a copy); its path ends in "/v1/user/".
+    static const std::string& LOGINSERVER_URL;
     /// Between query parameters.
     static const std::string DATA_SPLITTER;
     /// The worker's pause after each pass.

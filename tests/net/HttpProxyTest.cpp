@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NetTestUtil.h"
+#include "host/ServerAddress.h"
 #include "kite/kite.h"
 #include "net/HttpProxy.h"
 
@@ -173,7 +174,7 @@ TEST_F(HttpProxyTest, OnlyHttpAndHttpsAreFetched) {
     EXPECT_TRUE(net::HttpProxy::isUsableBaseUrl("https://example.org/game/v1/user/"));
     EXPECT_FALSE(net::HttpProxy::isUsableBaseUrl("file:///etc/v1/user/"));
     EXPECT_FALSE(net::HttpProxy::isUsableBaseUrl("http://127.0.0.1:8090/v1/user"));
-    net::HttpProxy::LOGINSERVER_URL = "file:///etc/";
+    ServerAddress::set("file:///etc/");
     ReplySink sink;
     send(sink, "passwd?");
     ASSERT_TRUE(pumpUntil([&] { return !sink.got.empty(); }, 5));
