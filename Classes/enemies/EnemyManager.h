@@ -91,6 +91,7 @@ public:
     int m_bossCount = 0;
     int machineBossCount = 0;
     int m_goldHitCount = 0;
+    int m_killCount = 0;  ///< monsters the player's hits killed in this run
     kite::TMXTiledMap* m_specialMap = nullptr;
     kite::TMXObjectGroup* m_goldGroup = nullptr;
 

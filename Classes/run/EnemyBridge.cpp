@@ -10,8 +10,6 @@ namespace enemybridge {
 
 namespace {
 
-int g_kills = 0;
-
 EnemyManager* manager() {
     return EntityMgr::instance()->getEnemyManager();
 }
@@ -23,13 +21,13 @@ void hurtCounted(EnemyModel* enemy, int damage, const kite::Vec2& at) {
     const bool wasDead = enemy->isDead();
     enemy->hurt(damage, at);
     if (!wasDead && enemy->isDead())
-        ++g_kills;
+        if (EnemyManager* m = manager())
+            ++m->m_killCount;
 }
 
 }  // namespace
 
 kite::Node* createEnemyManager() {
-    g_kills = 0;
     return EnemyManager::create();
 }
 
@@ -113,7 +111,8 @@ std::vector<kite::Vec2> enemyPositions() {
 }
 
 int killCount() {
-    return g_kills;
+    const EnemyManager* m = manager();
+    return m ? m->m_killCount : 0;
 }
 
 bool bossOnStage() {
