@@ -66,8 +66,8 @@ void BM_RunStartAndSettle(benchmark::State& state) {
             f.get("/v1/user/game_start?cur_airship=1&cur_pet=1&cur_role=1&utoken=" + f.token);
         const int fight = skyserver::readJson(start.body)["userInfo"]["fightID"].asInt();
         benchmark::DoNotOptimize(f.get("/v1/user/game_over?fightID=" + std::to_string(fight) +
-                                       "&gold=130&item0_count=0&item1_count=0&item2_count=0"
-                                       "&maxRange=5230&record=1560&utoken=" +
+                                       "&gold=60&item0_count=0&item1_count=0&item2_count=0"
+                                       "&maxRange=500&record=1560&utoken=" +
                                        f.token));
     }
 }

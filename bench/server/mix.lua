@@ -36,7 +36,7 @@ function request()
         return wrk.format("GET", base .. "game_start?cur_airship=1&cur_pet=1&cur_role=1&utoken=" .. token)
     else
         return wrk.format("GET", base .. "game_over?fightID=" .. fight ..
-            "&gold=130&item0_count=0&item1_count=0&item2_count=0&maxRange=5230&record=1560&utoken=" .. token)
+            "&gold=60&item0_count=0&item1_count=0&item2_count=0&maxRange=500&record=1560&utoken=" .. token)
     end
 end
 

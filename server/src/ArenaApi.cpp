@@ -93,7 +93,7 @@ Json::Value jjcEnd(Session& s, const QueryString& q) {
     const int64_t weaponBoosts = q.integer("item0_count", 0, kRunValueMax);
     const int64_t heals = q.integer("item1_count", 0, kRunValueMax);
     const int64_t relives = q.integer("item2_count", 0, kRunValueMax);
-    q.integer("maxRange", 0, kRunValueMax);  // checked like the other numbers; not kept
+    const int64_t distance = q.integer("maxRange", 0, kRunValueMax);  // checked, not kept
     const int64_t rivalUid = q.integer("pk_player_uid", INT32_MIN, INT32_MAX);
     const int64_t record = q.integer("record", 0, kRunValueMax);
 
@@ -108,14 +108,19 @@ Json::Value jjcEnd(Session& s, const QueryString& q) {
 
     Player& p = s.player;
     const auto& entry = rules::kArenaEntries[static_cast<size_t>(kind - 1)];
-    const int64_t charged = std::min(entry.cost, balanceOf(p, entry.costCurrency));
-    creditCurrency(s, entry.costCurrency, -charged);
+    // The entry is paid in full, from the balance the player chose it with (the game's own
+    // test: balance >= cost); the run's coins and gem costs come after.
+    if (balanceOf(p, entry.costCurrency) < entry.cost)
+        return refusedSettlement(s);
+    if (!plausibleRun(s, *fight, {runGold, record, distance}, "jjc_pk_end"))
+        return refusedSettlement(s);
+    creditCurrency(s, entry.costCurrency, -entry.cost);
     if (record > fight->opponentRecord) {
         creditCurrency(s, entry.rewardCurrency, entry.reward);
         PlayerRules::addArenaScore(p, entry.rewardScore, s.now);
         credit(p.pkWin, 1);
     } else if (record == fight->opponentRecord) {
-        creditCurrency(s, entry.costCurrency, charged);
+        creditCurrency(s, entry.costCurrency, entry.cost);
         credit(p.pkDraw, 1);
     } else {
         credit(p.pkLost, 1);

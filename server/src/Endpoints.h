@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "Fights.h"
 #include "Session.h"
 
 namespace skyserver {
@@ -22,6 +23,16 @@ bool applyChoice(Player& p, const QueryString& q);
 /// Adds (or, negative, takes) an amount of a currency, within 0 .. cap.
 void creditCurrency(Session& s, rules::Currency c, int64_t amount);
 int64_t balanceOf(const Player& p, rules::Currency c);
+
+/// What the end of a run reports about it.
+struct RunReport {
+    int64_t gold;
+    int64_t record;
+    int64_t distance;
+};
+/// False, with a log line naming the player and the figures, for results the run cannot have
+/// produced in the time it has been open on the server's clock.
+bool plausibleRun(Session& s, const Fight& fight, const RunReport& run, std::string_view endpoint);
 
 // Account
 Json::Value login(Session&, const QueryString&);

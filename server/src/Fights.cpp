@@ -7,7 +7,7 @@ namespace {
 // The columns readFight() reads, in its order.
 constexpr const char* kSelectFight =
     "SELECT id, uid, kind, state, opponent_uid, opponent_record, started_at, boss_charge,"
-    " reply FROM fights ";
+    " boss_draws, boss_paid, reply FROM fights ";
 
 Fight readFight(const Statement& st) {
     Fight f;
@@ -19,7 +19,9 @@ Fight readFight(const Statement& st) {
     f.opponentRecord = st.integer(5);
     f.startedAt = st.integer(6);
     f.bossCharge = st.integer(7);
-    f.reply = st.text(8);
+    f.bossDraws = st.integer(8);
+    f.bossPaid = st.integer(9);
+    f.reply = st.text(10);
     return f;
 }
 
@@ -62,9 +64,16 @@ void Fights::settle(Database& db, int64_t id, const std::string& reply) {
     st.bind(1, reply).bind(2, id).run();
 }
 
-void Fights::setBossCharge(Database& db, int64_t id, int64_t charge) {
-    auto st = db.prepare("UPDATE fights SET boss_charge = ? WHERE id = ?");
+void Fights::drawBossCharge(Database& db, int64_t id, int64_t charge) {
+    auto st =
+        db.prepare("UPDATE fights SET boss_charge = ?, boss_draws = boss_draws + 1 WHERE id = ?");
     st.bind(1, charge).bind(2, id).run();
+}
+
+void Fights::payBossCharge(Database& db, int64_t id) {
+    auto st =
+        db.prepare("UPDATE fights SET boss_charge = 0, boss_paid = boss_paid + 1 WHERE id = ?");
+    st.bind(1, id).run();
 }
 
 }  // namespace skyserver

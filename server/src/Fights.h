@@ -19,7 +19,9 @@ struct Fight {
     int64_t opponentUid = 0;
     int64_t opponentRecord = 0;
     int64_t startedAt = 0;
-    int64_t bossCharge = 0;
+    int64_t bossCharge = 0;  // the latest draw, not yet paid
+    int64_t bossDraws = 0;
+    int64_t bossPaid = 0;
     std::string reply;  // the stored settlement reply, replayed on a resend
 };
 
@@ -33,7 +35,10 @@ public:
     static std::optional<Fight> find(Database& db, int64_t id);
     static std::optional<Fight> openOf(Database& db, int64_t uid);
     static void settle(Database& db, int64_t id, const std::string& reply);
-    static void setBossCharge(Database& db, int64_t id, int64_t charge);
+    /// Stores a new draw as the pending charge and counts it.
+    static void drawBossCharge(Database& db, int64_t id, int64_t charge);
+    /// Clears the pending charge and counts the payment.
+    static void payBossCharge(Database& db, int64_t id);
 };
 
 }  // namespace skyserver

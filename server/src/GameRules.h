@@ -94,6 +94,40 @@ inline constexpr int64_t kGemsPerWeaponBoost = 5;
 inline constexpr int64_t kGemsPerHeal = 20;
 inline constexpr int64_t kGemsPerRelive = 20;
 
+// ---- What one run can produce, per second of the server's clock ------------------------------
+// Upper bounds for the best possible honest run, worked out from the game's own tables (the
+// server's README shows the working). Results beyond them are refused.
+// Distance: 2 per 0.02 s step, five times that while sprinting (500/s), plus the 10 a boss skips.
+inline constexpr int64_t kMaxDistancePerSecond = 600;
+// Score: 100 per kill and 100 per silver coin (at most one coin per kill); sprint waves bring
+// at most 20 monsters per 400 of distance, so 25 kills/s; the best pet adds 50 %, the best lucky
+// coin 20 %: 25 x 200 x 1.5 x 1.2.
+inline constexpr int64_t kMaxScorePerSecond = 9000;
+// Gold: one coin per kill (25/s) and a boss's heart of 32 coins at most every 5 s, with the best
+// pet's 50 % and the lucky coin that doubles coins: (25 + 32 / 5) x 1.5 x 2, rounded up.
+inline constexpr int64_t kMaxGoldPerSecond = 100;
+// The clock counts whole seconds, so a run may be up to one second longer than it reads.
+inline constexpr int64_t kRunClockSlack = 1;
+// A boss every 3000 of distance; the first-run guide brings one more at 1700. Each boss may
+// have two bodies (the machine boss's split half asks for its own draw).
+inline constexpr int64_t kBossSpacing = 3000;
+inline constexpr int64_t kGuideBossDistance = 1700;
+inline constexpr int64_t kBodiesPerBoss = 2;
+
+struct RunBudget {
+    int64_t distance;
+    int64_t score;
+    int64_t gold;
+    int64_t bossDraws;
+};
+/// The most a run open for `seconds` of the server's clock can have produced.
+constexpr RunBudget runBudget(int64_t seconds) {
+    const int64_t t = (seconds < 0 ? 0 : seconds) + kRunClockSlack;
+    const int64_t distance = kMaxDistancePerSecond * t;
+    const int64_t bosses = distance / kBossSpacing + (distance >= kGuideBossDistance ? 1 : 0);
+    return {distance, kMaxScorePerSecond * t, kMaxGoldPerSecond * t, kBodiesPerBoss * bosses};
+}
+
 // ---- Boss phone-credit draw: weight per charge -----------------------------------------------
 struct BossCharge {
     int64_t charge;

@@ -45,6 +45,7 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
     if (!db)
         return nullptr;
     std::unique_ptr<GameServer> server(new GameServer(std::move(db), options));
+    server->m_clock.setRate(options.clockRate);
     try {
         Schema::migrate(*server->m_db, server->m_clock.now());
     } catch (const DbError& e) {

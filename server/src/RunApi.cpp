@@ -90,10 +90,12 @@ Json::Value useItems(Session& s, const QueryString& q) {
 
 Json::Value bossChargeGenerate(Session& s, const QueryString&) {
     int64_t charge = 0;
-    if (auto fight = Fights::openOf(s.db, s.player.uid)) {
-        // A later boss (or the machine boss's split half) replaces the earlier draw.
+    auto fight = Fights::openOf(s.db, s.player.uid);
+    // Only for a boss body the run can have met by now: one per boss, two for the machine
+    // boss (its split half asks again). A later body's draw replaces the earlier one.
+    if (fight && fight->bossDraws < rules::runBudget(s.now - fight->startedAt).bossDraws) {
         charge = drawBossCharge(s.random);
-        Fights::setBossCharge(s.db, fight->id, charge);
+        Fights::drawBossCharge(s.db, fight->id, charge);
     }
     Json::Value r = replyWith(s, kChargeDrawn);
     r["get_charge"] = jsonInt(charge);
@@ -105,8 +107,21 @@ Json::Value bossOver(Session& s, const QueryString&) {
     if (!fight || fight->bossCharge <= 0)
         return replyWith(s, kBossNothing);
     credit(s.player.points, fight->bossCharge);
-    Fights::setBossCharge(s.db, fight->id, 0);
+    Fights::payBossCharge(s.db, fight->id);
     return replyWith(s, kBossPaid);
+}
+
+bool plausibleRun(Session& s, const Fight& fight, const RunReport& run, std::string_view endpoint) {
+    const int64_t seconds = s.now - fight.startedAt;
+    const rules::RunBudget most = rules::runBudget(seconds);
+    if (run.distance <= most.distance && run.record <= most.score && run.gold <= most.gold)
+        return true;
+    Log::info(std::string(endpoint) + ": refused results of uid " + std::to_string(s.player.uid) +
+              " after " + std::to_string(seconds) + " s: distance " + std::to_string(run.distance) +
+              ", score " + std::to_string(run.record) + ", gold " + std::to_string(run.gold) +
+              " (at most " + std::to_string(most.distance) + ", " + std::to_string(most.score) +
+              ", " + std::to_string(most.gold) + ")");
+    return false;
 }
 
 Json::Value gameOver(Session& s, const QueryString& q) {
@@ -119,17 +134,22 @@ Json::Value gameOver(Session& s, const QueryString& q) {
     const int64_t record = q.integer("record", 0, kRunValueMax);
 
     auto fight = Fights::find(s.db, fightId);
-    if (!fight || fight->uid != s.player.uid || fight->kind != FightKind::Normal ||
-        fight->state == FightState::Abandoned) {
+    const auto refused = [&] {
         Json::Value r = replyWith(s, kOverRefused);
         r["taskFinishID"] = 0;
         return r;
+    };
+    if (!fight || fight->uid != s.player.uid || fight->kind != FightKind::Normal ||
+        fight->state == FightState::Abandoned) {
+        return refused();
     }
     // A resend after a lost reply: the run was credited once, answer as the first time.
     if (fight->state == FightState::Settled)
         return readJson(fight->reply);
+    if (!plausibleRun(s, *fight, {gold, record, distance}, "game_over"))
+        return refused();
 
-    // The game reports its own results; values it cannot produce are noted, not refused.
+    // Item counts only cost the player gems; counts the run cannot have used are noted.
     const int64_t seconds = std::max<int64_t>(0, s.now - fight->startedAt);
     if (relives > kMaxGemRelives || weaponBoosts > seconds / kWeaponBoostCooldown + 1) {
         Log::info("game_over: implausible item counts from uid " + std::to_string(s.player.uid));

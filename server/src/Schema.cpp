@@ -119,7 +119,13 @@ CREATE TABLE phone_orders (
 );
 )sql";
 
-constexpr std::array<const char*, 1> kMigrations{kVersion1};
+// A run's boss draws are counted against the bodies it can have met, and each draw is paid once.
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE fights ADD COLUMN boss_draws INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE fights ADD COLUMN boss_paid INTEGER NOT NULL DEFAULT 0;
+)sql";
+
+constexpr std::array<const char*, 2> kMigrations{kVersion1, kVersion2};
 
 void seedBots(Database& db, int64_t now) {
     for (const auto& bot : rules::kBots) {

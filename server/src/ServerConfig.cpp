@@ -25,6 +25,8 @@ constexpr const char* kHelp =
     "                         a free port. Plain HTTP: keep it on loopback\n"
     "  --admin-loopback       answer the admin path to loopback peers (off by default)\n"
     "  --seed N               repeatable random draws; tokens never use it\n"
+    "  --clock-rate N         run the game clock N times (1-1000) as fast as the system\n"
+    "                         clock, for tests of a game that plays faster (default 1)\n"
     "  --verbose              one log line per request: endpoint, uid, status, ret\n"
     "  --help                 show this list and exit\n"
     "  --version              show the version and exit\n"
@@ -66,6 +68,13 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
             return false;
         }
         config.options.seed = static_cast<uint64_t>(*seed);
+    } else if (key == "clock-rate") {
+        const auto rate = parseDecimal(value, 1, 1000);
+        if (!rate) {
+            error = "clock-rate needs a whole number from 1 to 1000, not '" + value + "'";
+            return false;
+        }
+        config.options.clockRate = *rate;
     } else if (key == "admin-loopback") {
         return onOff(config.options.adminLoopback);
     } else if (key == "verbose") {
@@ -78,7 +87,8 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
 }
 
 bool takesValue(const std::string& key) {
-    return key == "db" || key == "listen" || key == "seed" || key == "config";
+    return key == "db" || key == "listen" || key == "seed" || key == "clock-rate" ||
+           key == "config";
 }
 
 }  // namespace

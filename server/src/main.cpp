@@ -1,5 +1,5 @@
 // skyserver [--config FILE] [--db FILE] [--listen HOST:PORT] [--admin-loopback] [--seed N]
-//           [--verbose]
+//           [--clock-rate N] [--verbose]
 // skyserver admin --db FILE COMMAND ...
 
 #include <atomic>

@@ -160,7 +160,7 @@ void LoopbackServer::handle(int fd) {
     close(fd);
 }
 
-SkyServer::SkyServer() {
+SkyServer::SkyServer(const std::vector<std::string>& extraArgs) {
     (void)g_proxiesCleared;
     m_dir = makeTempDir();
     m_db = m_dir / "sky.db";
@@ -172,9 +172,15 @@ SkyServer::SkyServer() {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        const std::string db = m_db.string();
-        execl(SKYSERVER_BINARY, SKYSERVER_BINARY, "--db", db.c_str(), "--listen", "127.0.0.1:0",
-              "--admin-loopback", "--seed", "7", static_cast<char*>(nullptr));
+        std::vector<std::string> args{
+            SKYSERVER_BINARY, "--db", m_db.string(), "--listen", "127.0.0.1:0", "--admin-loopback",
+            "--seed",         "7"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(SKYSERVER_BINARY, argv.data());
         _exit(127);
     }
     close(out[1]);

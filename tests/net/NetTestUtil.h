@@ -64,7 +64,8 @@ private:
 /// The built skyserver on 127.0.0.1 with a database in a temporary folder.
 class SkyServer {
 public:
-    SkyServer();
+    /// `extraArgs` go to the server's command line after the database and address.
+    explicit SkyServer(const std::vector<std::string>& extraArgs = {});
     ~SkyServer();
     SkyServer(const SkyServer&) = delete;
     SkyServer& operator=(const SkyServer&) = delete;

@@ -55,7 +55,11 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
     GTEST_SKIP() << "ten simulated minutes take too long instrumented; the in-process tests "
                     "cover the same requests";
 #endif
-    SkyServer server;
+    // The program plays its ten minutes in some seconds; the server's clock keeps up with it,
+    // so the runs' results fit the time they took on it.
+    // The program plays its ten minutes in some seconds; the server's clock keeps up with it,
+    // so the runs' results fit the time they took on it.
+    SkyServer server({"--clock-rate", "100"});
     ASSERT_TRUE(server.started());
     const std::string writable = (server.database().parent_path() / "writable").string();
     int status = -1;

@@ -122,7 +122,7 @@ TEST_F(ServerRoundTripTest, ShopRunAndItems) {
     EXPECT_EQ(none.m_ret, 78);
 
     login().sendBaoHufeidianRequest(token());
-    login().sendGameOverRequest(token(), 1234, 50, 0, 0, 4000);
+    login().sendGameOverRequest(token(), 1234, 50, 0, 0, 2000);
     ASSERT_TRUE(pumpUntil([&] { return net::HttpProxy::instance()->pendingRequests() == 0; }, 5));
     pumpUntil([] { return false; }, 1.2);
     std::string players;
@@ -169,9 +169,13 @@ TEST_F(ServerRoundTripTest, ArenaLotteryAndExchange) {
     EXPECT_EQ(begin.m_ret, 109);
     EXPECT_GT(login().getPK_player().m_uid, 0);
     EXPECT_GT(m_registry->m_fightID, 0);
+    // The entry of kind 1 costs 500 gold; a record above the nearest bots' wins.
+    ASSERT_EQ(m_server.admin({"grant", "--uid", std::to_string(m_registry->getUserInfo().m_uid),
+                              "--gold", "500"}),
+              0);
     login().setEntryTypeID(1);
     const SettlementData end = await<SettlementData>(notify::kSettlementDone, [&] {
-        login().sendChallengeRequest(token(), login().getPK_player().m_uid, 999999, 10, 0, 0, 100);
+        login().sendChallengeRequest(token(), login().getPK_player().m_uid, 5000, 10, 0, 0, 100);
     });
     EXPECT_TRUE(end.m_ok);
     EXPECT_EQ(end.m_ret, 17);

@@ -17,10 +17,13 @@ protected:
         token = server.login("dev-arena");
         uid = server.uidOf(token);
     }
-    Answer begin() {
-        return server.get(
+    /// Opens a match and lets `playSeconds` of the server's clock pass in it.
+    Answer begin(int64_t playSeconds = 60) {
+        const Answer a = server.get(
             "jjc_pk_begin",
             {{"cur_airship", "1"}, {"cur_pet", "1"}, {"cur_role", "1"}, {"utoken", token}});
+        server.advance(playSeconds);
+        return a;
     }
     Answer end(const Answer& started, int kind, int record, int gold = 0, int i0 = 0,
                int rival = -1) {
@@ -138,6 +141,56 @@ TEST_F(ArenaApi, RefusedSettlementsStillCarryTheFullSnapshot) {
             EXPECT_TRUE(u.isMember(k)) << k;
         }
     }
+}
+
+TEST_F(ArenaApi, AnEntryThePlayerCannotPayIsRefusedAndChangesNothing) {
+    // The game lets a card be chosen when the balance is at least its cost; so does the server.
+    setPlayer(server.db(), uid, {{"tili", 100}});
+    struct Case {
+        int kind;
+        const char* column;
+    };
+    for (const Case c : {Case{1, "gold"}, Case{2, "gold"}, Case{3, "points"}, Case{4, "points"},
+                         Case{5, "gems"}, Case{6, "gems"}}) {
+        const auto& entry = rules::kArenaEntries[static_cast<size_t>(c.kind - 1)];
+        setPlayer(server.db(), uid, {{"gold", 0}, {"gems", 0}, {"points", 0}});
+        setPlayer(server.db(), uid, {{c.column, entry.cost - 1}});
+        const Answer started = begin();
+        const int rivalRecord = started.body["pickUpUserInfo"]["jjc_max_record"].asInt();
+        Answer a = end(started, c.kind, rivalRecord + 1);
+        EXPECT_EQ(a.body["ret"].asInt(), 18) << c.kind;
+        EXPECT_EQ(playerValue(server.db(), uid, c.column), entry.cost - 1) << c.kind;
+        EXPECT_EQ(playerValue(server.db(), uid, "pk_win"), 0) << c.kind;
+        EXPECT_EQ(playerValue(server.db(), uid, "score"), 0) << c.kind;
+        EXPECT_EQ(playerValue(server.db(), uid, "jjc_total"), 0) << c.kind;
+
+        // With exactly the cost the same match is paid for and settled.
+        setPlayer(server.db(), uid, {{c.column, entry.cost}});
+        a = end(started, c.kind, rivalRecord + 1);
+        EXPECT_EQ(a.body["ret"].asInt(), 17) << c.kind;
+        EXPECT_EQ(a.body["userInfo"]["pk_win_count"].asInt(), 1) << c.kind;
+        const int64_t reward = entry.rewardCurrency == entry.costCurrency ? entry.reward : 0;
+        EXPECT_EQ(playerValue(server.db(), uid, c.column), reward) << c.kind;
+        setPlayer(server.db(), uid,
+                  {{"pk_win", 0}, {"score", 0}, {"jjc_total", 0}, {"jjc_max_record", 0}});
+    }
+}
+
+TEST_F(ArenaApi, ARecordTheMatchCannotHaveScoredIsRefused) {
+    setPlayer(server.db(), uid, {{"gold", 10000}});
+    const Answer started = begin(1);
+    const auto most = rules::runBudget(1);
+    for (int record : {2147483647, static_cast<int>(most.score) + 1}) {
+        const Answer a = end(started, 1, record);
+        EXPECT_EQ(a.body["ret"].asInt(), 18) << record;
+        EXPECT_EQ(a.body["userInfo"]["jjc_max_record"].asInt(), 0);
+        EXPECT_EQ(a.body["userInfo"]["rank"].asInt(), 0);
+    }
+    EXPECT_EQ(playerValue(server.db(), uid, "gold"), 10000);
+    // What the best honest match can score in its time is settled.
+    const Answer a = end(started, 1, static_cast<int>(most.score));
+    EXPECT_EQ(a.body["ret"].asInt(), 17);
+    EXPECT_EQ(a.body["userInfo"]["jjc_max_record"].asInt(), most.score);
 }
 
 TEST_F(ArenaApi, ThreeDayRewardIsDueAfterThePeriodAndClaimedOnce) {

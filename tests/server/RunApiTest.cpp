@@ -14,10 +14,18 @@ protected:
         token = server.login("dev-run");
         uid = server.uidOf(token);
     }
-    Answer start() {
-        return server.get(
+    /// Opens a run and lets `playSeconds` of the server's clock pass in it.
+    Answer start(int64_t playSeconds = 60) {
+        const Answer a = server.get(
             "game_start",
             {{"cur_airship", "1"}, {"cur_pet", "1"}, {"cur_role", "1"}, {"utoken", token}});
+        server.advance(playSeconds);
+        return a;
+    }
+    int64_t fightValue(int fight, const std::string& column) {
+        auto st = server.db().prepare("SELECT " + column + " FROM fights WHERE id = ?");
+        st.bind(1, fight);
+        return st.step() ? st.integer(0) : -1;
     }
     std::map<std::string, std::string> over(int fight, int gold, int record, int i0 = 0, int i1 = 0,
                                             int i2 = 0, int range = 5230) {
@@ -33,13 +41,13 @@ protected:
 
 TEST_F(RunApi, RunStartTakesStaminaThatComesBackWithTheServerClock) {
     for (int left = 4; left >= 0; --left) {
-        const Answer a = start();
+        const Answer a = start(0);
         EXPECT_EQ(a.body["ret"].asInt(), 30);
         EXPECT_GT(a.body["userInfo"]["fightID"].asInt(), 0);
         EXPECT_EQ(a.body["userInfo"]["tili"].asInt(), left);
         server.advance(10);
     }
-    Answer a = start();
+    Answer a = start(0);
     EXPECT_EQ(a.body["ret"].asInt(), 31);
     EXPECT_EQ(a.body["userInfo"]["fightID"].asInt(), 0);
 
@@ -126,11 +134,46 @@ TEST_F(RunApi, SettlementRefusesNegativeAndOversizedNumbers) {
     EXPECT_EQ(playerValue(server.db(), uid, "gold"), 100);
 }
 
-TEST_F(RunApi, HugeCreditsAreCappedSoTheClientCannotOverflow) {
+TEST_F(RunApi, CreditsAreCappedSoTheClientCannotOverflow) {
     setPlayer(server.db(), uid, {{"gold", rules::kBalanceCap - 10}});
     const int fight = start().body["userInfo"]["fightID"].asInt();
-    const Answer a = server.get("game_over", over(fight, 2147483647, 1));
+    const Answer a = server.get("game_over", over(fight, 130, 1));
     EXPECT_EQ(a.body["userInfo"]["ugold"].asInt(), rules::kBalanceCap);
+}
+
+TEST_F(RunApi, ResultsTheRunCannotHaveProducedInItsTimeAreRefusedAndLogged) {
+    struct Case {
+        int64_t seconds;
+        int64_t distance, score, gold;
+        bool accepted;
+    };
+    // The bounds hold for the best run the game allows, one second of clock slack included.
+    const auto most = [](int64_t s) { return rules::runBudget(s); };
+    setPlayer(server.db(), uid, {{"tili", 100}});
+    for (const Case c : {
+             Case{0, 2147483647, 2147483647, 2147483647, false}, Case{0, 600, 9000, 100, true},
+             Case{0, 601, 0, 0, false},
+             Case{9, most(9).distance, most(9).score, most(9).gold, true},
+             Case{9, 0, most(9).score + 1, 0, false}, Case{9, 0, 0, most(9).gold + 1, false},
+             Case{120, 12000, 40900, 700, true},  // a long honest run
+         }) {
+        const int fight = start(c.seconds).body["userInfo"]["fightID"].asInt();
+        const int64_t goldBefore = playerValue(server.db(), uid, "gold");
+        testing::internal::CaptureStderr();
+        const Answer a =
+            server.get("game_over", over(fight, static_cast<int>(c.gold), static_cast<int>(c.score),
+                                         0, 0, 0, static_cast<int>(c.distance)));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(a.body["ret"].asInt(), c.accepted ? 26 : 27) << c.seconds << " " << c.distance;
+        if (c.accepted)
+            continue;
+        EXPECT_EQ(playerValue(server.db(), uid, "gold"), goldBefore);
+        EXPECT_EQ(fightValue(fight, "state"), 0);  // still open: nothing was settled
+        EXPECT_NE(log.find("uid " + std::to_string(uid)), std::string::npos) << log;
+        EXPECT_NE(log.find("distance " + std::to_string(c.distance)), std::string::npos) << log;
+        EXPECT_EQ(log.find(token), std::string::npos) << log;
+    }
+    EXPECT_EQ(playerValue(server.db(), uid, "normal_max_record"), most(9).score);
 }
 
 TEST_F(RunApi, ItemsAreUsedOnlyDuringARunAndOnlyWhenOwned) {
@@ -159,7 +202,7 @@ TEST_F(RunApi, BossChargeIsDrawnPerRunAndPaidOnce) {
     EXPECT_EQ(a.body["get_charge"].asInt(), 0);  // no run open
     EXPECT_NE(server.get("boss_over", {{"utoken", token}}).body["ret"].asInt(), 84);
 
-    start();
+    start(3600);  // a long run has met bosses enough for every draw below
     std::set<int> seen;
     int64_t lastCharge = 0;
     for (int i = 0; i < 200; ++i) {
@@ -178,6 +221,37 @@ TEST_F(RunApi, BossChargeIsDrawnPerRunAndPaidOnce) {
     EXPECT_EQ(a.body["ret"].asInt(), 84);
     EXPECT_EQ(a.body["userInfo"]["ucharge"].asInt(), lastCharge);  // the latest draw counts
     EXPECT_EQ(server.get("boss_over", {{"utoken", token}}).body["ret"].asInt(), 85);
+}
+
+TEST_F(RunApi, BossDrawsAreLimitedToTheBodiesTheRunCanHaveMet) {
+    const int fight = start(0).body["userInfo"]["fightID"].asInt();
+    const auto farm = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            server.get("boss_over_charge_generate", {{"utoken", token}});
+            server.get("boss_over", {{"utoken", token}});
+        }
+    };
+    farm(20);  // no boss can have come yet
+    EXPECT_EQ(fightValue(fight, "boss_draws"), 0);
+    EXPECT_EQ(playerValue(server.db(), uid, "points"), 0);
+
+    // Five seconds in (six with the clock's slack): 3600 of distance at most, so the guide's
+    // boss at 1700 and the one at 3000, each with two bodies.
+    server.advance(5);
+    farm(40);
+    EXPECT_EQ(fightValue(fight, "boss_draws"), 4);
+    EXPECT_LE(fightValue(fight, "boss_paid"), 4);
+    EXPECT_LE(playerValue(server.db(), uid, "points"), 4 * 5);
+
+    // Each draw is paid once: a pending charge survives refused draws and goes with one cash-in.
+    setPlayer(server.db(), uid, {{"points", 0}});
+    auto st = server.db().prepare("UPDATE fights SET boss_charge = 5 WHERE id = ?");
+    st.bind(1, fight).run();
+    EXPECT_EQ(
+        server.get("boss_over_charge_generate", {{"utoken", token}}).body["get_charge"].asInt(), 0);
+    EXPECT_EQ(server.get("boss_over", {{"utoken", token}}).body["ret"].asInt(), 84);
+    EXPECT_EQ(server.get("boss_over", {{"utoken", token}}).body["ret"].asInt(), 85);
+    EXPECT_EQ(playerValue(server.db(), uid, "points"), 5);
 }
 
 TEST_F(RunApi, TaskProgressIsReportedAndCompletionPaysFiveHundred) {

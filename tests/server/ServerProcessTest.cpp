@@ -93,7 +93,7 @@ TEST(ServerProcess, KeepsAcknowledgedStateAcrossSigkill) {
                 .asInt();
         over =
             "/v1/user/game_over?fightID=" + std::to_string(fight) +
-            "&gold=130&item0_count=0&item1_count=0&item2_count=0&maxRange=5230&record=1560&utoken=";
+            "&gold=60&item0_count=0&item1_count=0&item2_count=0&maxRange=500&record=1560&utoken=";
         settled = server.get(over + token);
         ASSERT_EQ(settled["ret"].asInt(), 26);
         const int status = server.signal(SIGKILL);
@@ -104,7 +104,7 @@ TEST(ServerProcess, KeepsAcknowledgedStateAcrossSigkill) {
     const Json::Value& u = login["userInfo"];
     EXPECT_EQ(u["isFirstLogin"].asInt(), 0);
     EXPECT_EQ(u["id"].asString(), "Keeper");
-    EXPECT_EQ(u["ugold"].asInt(), 500 + 130);
+    EXPECT_EQ(u["ugold"].asInt(), 500 + 60);
     EXPECT_EQ(u["normal_max_record"].asInt(), 1560);
     EXPECT_EQ(u["tili"].asInt(), 4);
     EXPECT_TRUE(login["login_reward_config"].empty());
@@ -114,7 +114,7 @@ TEST(ServerProcess, KeepsAcknowledgedStateAcrossSigkill) {
     EXPECT_EQ(
         again.get("/v1/user/get_tili_info?utoken=" + u["utoken"].asString())["userInfo"]["ugold"]
             .asInt(),
-        630);
+        560);
     const int status = again.signal(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
