@@ -35,6 +35,11 @@ void showWait(kite::Node* node, int z, int tag) {
         node->addChild(wait, z, tag);
 }
 
+void hideWait(kite::Node* node, int tag) {
+    if (kite::Node* wait = node ? node->getChildByTag(tag) : nullptr)
+        wait->removeFromParentAndCleanup(true);
+}
+
 void postLack(int code, int itemId) {
     BuyItemData result;
     result.m_ret = code;
@@ -45,6 +50,35 @@ void postLack(int code, int itemId) {
 void keepOffline() {
     if (!online())
         save().SaveGameData();
+}
+
+PendingPurchases::PendingPurchases(kite::Ref* owner, kite::SEL_CallFuncO onReply)
+    : m_owner(owner), m_onReply(onReply) {}
+
+PendingPurchases::~PendingPurchases() {
+    if (m_count > 0)
+        observe(false);
+}
+
+void PendingPurchases::observe(bool on) {
+    kite::NotificationCenter* nc = kite::NotificationCenter::getInstance();
+    if (on)
+        nc->addObserver(m_owner, m_onReply, notify::kBuyItemDone);
+    else
+        nc->removeObserver(m_owner, notify::kBuyItemDone);
+}
+
+void PendingPurchases::sent() {
+    if (m_count++ == 0)
+        observe(true);
+}
+
+bool PendingPurchases::answered() {
+    if (m_count == 0)
+        return false;
+    if (--m_count == 0)
+        observe(false);
+    return true;
 }
 
 }  // namespace hubshop

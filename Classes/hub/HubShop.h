@@ -4,6 +4,7 @@
 // table each, so that a card, a shop row and the upgrade screen read the same numbers.
 #include "core/CGameParameter.h"
 #include "kite/Node.h"
+#include "kite/Selectors.h"
 
 namespace hubshop {
 
@@ -24,9 +25,32 @@ kite::Node* hub();
 bool waiting(const kite::Node* node, int tag = kWaitTag);
 /// Adds a wait overlay with an empty text to the node.
 void showWait(kite::Node* node, int z = kWaitZ, int tag = kWaitTag);
+/// Removes the node's wait overlay if it is still there (it may have timed out and gone).
+void hideWait(kite::Node* node, int tag = kWaitTag);
 /// Posts "MSG_UI_ANS_BUYITEMFAIL" with a purchase result of the code: the hub offers a store.
 void postLack(int code, int itemId = 0);
 /// Writes an offline purchase through at once, so that a crash cannot take it back.
 void keepOffline();
+
+/// The purchases a card or shop row has sent and not yet seen answered. While any is pending
+/// its owner observes "MSG_BUYITEMDONE"; it stops when none is left and when it is destroyed.
+class PendingPurchases {
+public:
+    PendingPurchases(kite::Ref* owner, kite::SEL_CallFuncO onReply);
+    ~PendingPurchases();
+    PendingPurchases(const PendingPurchases&) = delete;
+    PendingPurchases& operator=(const PendingPurchases&) = delete;
+    /// One more request sent.
+    void sent();
+    /// One reply taken; false (and nothing changes) when none was pending.
+    bool answered();
+    int count() const { return m_count; }
+
+private:
+    void observe(bool on);
+    kite::Ref* m_owner;
+    kite::SEL_CallFuncO m_onReply;
+    int m_count = 0;
+};
 
 }  // namespace hubshop

@@ -34,9 +34,7 @@ ItemBuyCell* ItemBuyCell::ItemBuyCellWith(int row) {
     return cell;
 }
 
-ItemBuyCell::~ItemBuyCell() {
-    observeResult(false);
-}
+ItemBuyCell::ItemBuyCell() : m_pending(this, kite::sel(&ItemBuyCell::onBuyResult)) {}
 
 int ItemBuyCell::getPriceWith(int item) {
     return item >= 0 && item < int(kItemPrices.size()) ? kItemPrices[size_t(item)] : 0;
@@ -115,21 +113,12 @@ void ItemBuyCell::showCount() {
             std::to_string(hubshop::save().m_itemInfo[kFirstItemSlot + m_item].number));
 }
 
-void ItemBuyCell::observeResult(bool on) {
-    NotificationCenter* nc = NotificationCenter::getInstance();
-    if (on && !m_observing)
-        nc->addObserver(this, sel(&ItemBuyCell::onBuyResult), notify::kBuyItemDone);
-    else if (!on && m_observing)
-        nc->removeObserver(this, notify::kBuyItemDone);
-    m_observing = on;
-}
-
 void ItemBuyCell::buyItem(Ref*) {
     NotificationCenter* nc = NotificationCenter::getInstance();
     nc->postNotification(notify::kClickButton);
     Node* hub = hubshop::hub();
     // A second press while the hub waits for this row's reply would buy twice.
-    if (m_pendingCount > 0 && hubshop::waiting(hub))
+    if (m_pending.count() > 0 && hubshop::waiting(hub))
         return;
     CGameParameter& save = hubshop::save();
     const int price = getPriceWith(m_item);
@@ -139,8 +128,7 @@ void ItemBuyCell::buyItem(Ref*) {
         return;
     }
     if (hubshop::online()) {
-        ++m_pendingCount;
-        observeResult(true);
+        m_pending.sent();
         EntityMgr::instance()->LoginHwnd().sendBuyItemRequest(hubshop::token(), code);
         hubshop::showWait(hub);
         return;
@@ -164,15 +152,11 @@ void ItemBuyCell::bought() {
 void ItemBuyCell::onBuyResult(Ref* object) {
     auto* result = dynamic_cast<BuyItemData*>(object);
     // Every row and card hears every purchase: only the reply to this row's item is ours.
-    if (!result || m_pendingCount == 0 || result->m_itemId != serverCodeOf(m_item))
+    if (!result || result->m_itemId != serverCodeOf(m_item) || !m_pending.answered())
         return;
     // Stay alive through the rest: the posts below may close the screen holding this row.
     RefPtr<ItemBuyCell> self(this);
-    --m_pendingCount;
-    if (m_pendingCount == 0)
-        observeResult(false);
-    if (Node* hub = hubshop::hub())
-        hub->removeChildByTag(hubshop::kWaitTag, true);
+    hubshop::hideWait(hubshop::hub());
     if (result->m_ret != hubshop::kBuyOk) {
         NotificationCenter::getInstance()->postNotification(notify::kBuyItemFail, result);
         return;

@@ -2,6 +2,7 @@
 // One row of the pre-run item shop: a lucky coin or a boost item with its icon, price,
 // description and owned count, and the buy button. Offline a purchase is taken from the save
 // data at once; online the server confirms it and the row takes only the reply to its item.
+#include "hub/HubShop.h"
 #include "kite/Sprite.h"
 
 namespace kite {
@@ -18,7 +19,7 @@ public:
     static constexpr int kRows = 3;
 
     static ItemBuyCell* ItemBuyCellWith(int row);
-    ~ItemBuyCell() override;
+    ItemBuyCell();
     bool initItemBuyCellWith(int row);
     /// Refills a reused row for another index.
     void setCellIdx(int row);
@@ -39,13 +40,12 @@ public:
     kite::Sprite* getCountBack() const { return m_countBack; }
     kite::Menu* getBuyMenu() const { return m_buyMenu; }
     /// Online purchases sent and not yet answered.
-    int getPendingCount() const { return m_pendingCount; }
+    int getPendingCount() const { return m_pending.count(); }
 
 private:
     void fill(int row);
     void showCount();
     void bought();
-    void observeResult(bool on);
 
     int m_item = 0;
     kite::Sprite* m_icon = nullptr;
@@ -54,6 +54,5 @@ private:
     kite::LabelTTF* m_countLabel = nullptr;
     kite::Sprite* m_countBack = nullptr;
     kite::Menu* m_buyMenu = nullptr;
-    int m_pendingCount = 0;
-    bool m_observing = false;
+    hubshop::PendingPurchases m_pending;
 };

@@ -5,6 +5,7 @@
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "hub/ActorLevelLayer.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
 #include "run/RunSetup.h"
@@ -139,8 +140,9 @@ void LoadingResources::handOver() {
         next->addChild(hub);
         if (m_toLayer == kToUpgrade) {
             hub->toSelectActor(nullptr);
-            // TODO: add ActorLevelLayer::createActorLevelLayer(m_currentActor) to the hub at
-            // z-order kUpgradeZ with tag kUpgradeTag once the upgrade screen exists.
+            const int actor = EntityMgr::instance()->m_gameParameter.m_currentActor;
+            if (ActorLevelLayer* upgrade = ActorLevelLayer::createActorLevelLayer(actor))
+                hub->addChild(upgrade, kUpgradeZ, SkyOptionLayer::kUpgradeTag);
         }
     } else if (m_loadResources == kToRun) {
         next = SKYLayer::scene();

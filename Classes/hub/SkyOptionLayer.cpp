@@ -12,6 +12,8 @@
 #include "core/Notifications.h"
 #include "core/StoredKeys.h"
 #include "host/HostBridge.h"
+#include "hub/ActorLevelLayer.h"
+#include "hub/BuyLayer.h"
 #include "hub/ItemBuyLayer.h"
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
@@ -436,10 +438,8 @@ void SkyOptionLayer::keyBackClicked() {
     if (!stack || !stack->getStackTop(top))
         return;
     if (top == STAGE_HUB) {
-        if (Node* upgrade = getChildByTag(kUpgradeTag)) {
-            upgrade->removeFromParentAndCleanup(true);
+        if (closeUpgradeScreen())
             return;
-        }
         addQuestion("sureExitGame", sel(&SkyOptionLayer::sureExitGame), kExitQuestionTag);
     } else if (top == STAGE_ITEM_SHOP) {
         // Not while a purchase or the start is on its way: its reply is already charged.
@@ -448,6 +448,18 @@ void SkyOptionLayer::keyBackClicked() {
     } else if (top == STAGE_ARENA) {
         backFromAthletics(nullptr);
     }
+}
+
+bool SkyOptionLayer::closeUpgradeScreen() {
+    Node* upgrade = getChildByTag(kUpgradeTag);
+    if (!upgrade)
+        return false;
+    // Its own close keeps a pending upgrade's panel open and tells the cards the new level.
+    if (auto* panel = dynamic_cast<ActorLevelLayer*>(upgrade))
+        panel->CloseThis(nullptr);
+    else
+        upgrade->removeFromParentAndCleanup(true);
+    return true;
 }
 
 // ---- questions and messages ----
@@ -526,9 +538,13 @@ void SkyOptionLayer::playBtnClickEffect(Ref*) {
 void SkyOptionLayer::openBuyLayer(int kind, bool replaceOpen) {
     if (replaceOpen)
         removeTagged(this, kStoreTag);
-    (void)kind;
-    // TODO: add BuyLayer::BuyLayerWith(kind) at z-order 200 with tag kStoreTag, then disable
-    // the selection items, the bottom menu and the start button until it closes.
+    BuyLayer* store = BuyLayer::BuyLayerWith(kind);
+    if (!store)
+        return;
+    addChild(store, kStoreZ, kStoreTag);
+    // Visible but dead until the store closes (SlectMenuEnable).
+    for (Menu* menu : {m_selectMenu, m_bottomMenu, m_startMenu})
+        menu->setEnabled(false);
 }
 
 void SkyOptionLayer::toSelectActor(Ref*) {

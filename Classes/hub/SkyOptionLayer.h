@@ -23,6 +23,7 @@ public:
     // Tags and z-orders other screens rely on.
     static constexpr int kWaitTag = 10086;
     static constexpr int kStoreTag = 6666;
+    static constexpr int kStoreZ = 200;
     static constexpr int kUpgradeTag = 564;
     static constexpr int kLuckyCoinTag = 128;
     static constexpr int kLuckyLabelTag = 129;
@@ -46,6 +47,8 @@ public:
     void onExit() override;
     bool touchBegan(kite::Touch* touch) override;
     void keyBackClicked() override;
+    /// Closes the upgrade screen (child 564) if one is open; false when there is none.
+    bool closeUpgradeScreen();
 
     // Buttons.
     void toSelectActor(kite::Ref* sender);
