@@ -1,5 +1,5 @@
 // The scene stack: run, replace, push, pop, end; what a covered scene does not get.
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

@@ -1,5 +1,5 @@
 // Reference counting, the autorelease pool, RefPtr and retained arrays.
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

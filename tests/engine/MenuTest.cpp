@@ -1,6 +1,6 @@
 // Menus and items: hit tests through the full transform, hidden ancestors, tracking,
 // activation, toggles, alignment, cascade.
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "bench_world.h"
+#include "BenchWorld.h"
 #include "core/EntityMgr.h"
 #include "enemies/BossFactory.h"
 #include "enemies/EnemyManager.h"

@@ -1,4 +1,4 @@
-#include "render_test_util.h"
+#include "RenderTestUtil.h"
 
 #include <SDL.h>
 

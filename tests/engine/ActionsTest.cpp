@@ -2,7 +2,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

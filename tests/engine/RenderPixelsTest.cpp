@@ -1,7 +1,7 @@
 // Drawing off-screen and reading the pixels back: what the game sees on screen.
 #include <SDL_image.h>
 
-#include "render_test_util.h"
+#include "RenderTestUtil.h"
 
 using namespace kite;
 using rendertest::near;

@@ -1,7 +1,7 @@
 // The Back key: every key-enabled layer of the running scene, oldest first, snapshot at the press.
 #include <functional>
 
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "render_test_util.h"
+#include "RenderTestUtil.h"
 
 using namespace kite;
 using rendertest::near;

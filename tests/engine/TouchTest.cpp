@@ -1,7 +1,7 @@
 // The targeted touch dispatcher: priorities, swallowing, claims, changes during dispatch.
 #include <functional>
 
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

@@ -4,7 +4,7 @@
 
 #include "kite/Window.h"
 #include "kite/kite.h"
-#include "render_test_util.h"
+#include "RenderTestUtil.h"
 
 using namespace kite;
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 #include "kite/EditBox.h"
 #include "kite/Slider.h"
 

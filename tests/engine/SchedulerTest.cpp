@@ -1,5 +1,5 @@
 // Timers: frame-rate independent intervals, repeats, delays, once-timers, pause per node.
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

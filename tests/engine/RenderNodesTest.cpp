@@ -1,5 +1,5 @@
 // Labels, clipping stencils, draw nodes and progress timers as the game's screens use them.
-#include "render_test_util.h"
+#include "RenderTestUtil.h"
 
 using namespace kite;
 using rendertest::near;

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 #include "kite/TableView.h"
 
 namespace kite {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "bench_world.h"
+#include "BenchWorld.h"
 #include "core/EntityMgr.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Gold.h"

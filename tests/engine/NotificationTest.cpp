@@ -1,5 +1,5 @@
 // The notification centre: synchronous, registration order, safe removal, no duplicates.
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;

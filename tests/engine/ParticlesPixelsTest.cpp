@@ -1,6 +1,6 @@
 // Particles drawn off-screen: the blend pairs of particle files give the colours they mean.
 #include "kite/ParticleSystem.h"
-#include "render_test_util.h"
+#include "RenderTestUtil.h"
 
 namespace kite {
 namespace {

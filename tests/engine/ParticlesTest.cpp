@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/ParticleSystem.h"

@@ -1,7 +1,7 @@
 // The node tree: draw order, tags, transforms, cascade, lifecycle hooks.
 #include <cmath>
 
-#include "core_test_util.h"
+#include "CoreTestUtil.h"
 
 using namespace kite;
 using coretest::CoreTest;
