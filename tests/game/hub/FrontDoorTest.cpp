@@ -1,0 +1,58 @@
+// The launch shows the start-up screen, and a player at the front door gets from it through
+// the hub into a run with taps alone.
+#include "app/AppEntry.h"
+#include "host/autoplay/FrontDoorPlayer.h"
+#include "hub/HubFixture.h"
+#include "run/SKYLayer.h"
+
+namespace {
+
+class FrontDoor : public hubtest::HubTest {
+protected:
+    void TearDown() override {
+        app::shutdown();
+        HubTest::TearDown();
+    }
+};
+
+TEST_F(FrontDoor, TheLaunchShowsTheStartUpScreenAlone) {
+    app::surfaceCreated(854, 480);
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->getChildrenCount(), 1u);
+    EXPECT_NE(onScreen<LoadingProcedure>(), nullptr);
+}
+
+TEST_F(FrontDoor, APlayerGoesOfflineThroughTheHubIntoARun) {
+    app::surfaceCreated(854, 480);
+    const autoplay::Summary s = FrontDoorPlayer::play(20, false);
+    EXPECT_EQ(s.runs, 1);
+    EXPECT_EQ(s.frames, 20u * 60u);
+    ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
+    EXPECT_NE(EntityMgr::instance()->getSKYLayer(), nullptr);
+    EXPECT_GT(s.distance, 0);
+    // The new player's save data was written when the hub went.
+    EXPECT_FALSE(kite::UserDefault::getInstance()->getBoolForKey("isFirstLogin", true));
+    EXPECT_EQ(kite::UserDefault::getInstance()->getIntegerForKey("PowerNumber", 0), 5);
+}
+
+TEST_F(FrontDoor, APausedRunIsTakenUpAgainAsTheSameRun) {
+    app::surfaceCreated(854, 480);
+    FrontDoorPlayer player;
+    auto play = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            kite::Director::getInstance()->mainLoop();
+            player.step();
+        }
+    };
+    play(10);
+    ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
+    EntityMgr::instance()->getSKYLayer()->gamePause(nullptr);
+    step(1);
+    ASSERT_NE(running()->getTag(), LoadingResources::kRunSceneTag);
+    play(6);  // a look, Continue, the 3-2-1 countdown
+    EXPECT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
+    EXPECT_EQ(player.getRuns(), 1);
+    EXPECT_FALSE(player.isStuck());
+}
+
+}  // namespace
