@@ -4,10 +4,10 @@
 #include "core/Notifications.h"
 #include "hub/ActorLevelLayer.h"
 #include "hub/BuyLayer.h"
+#include "hub/HubFixture.h"
 #include "hub/SkyObject.h"
 #include "hub/SkyScrollLayer.h"
-#include "test_hub_fixture.h"
-#include "test_runend_fixture.h"
+#include "run/RunEndFixture.h"
 
 namespace {
 
