@@ -9,6 +9,7 @@ using coretest::LogNode;
 
 namespace {
 using NodeTest = CoreTest;
+using NodeDeathTest = CoreTest;
 
 LayerColor* square(uint8_t id, int z = 0) {
     LayerColor* l = LayerColor::create(Color4B(id, 0, 0, 255), 10, 10);
@@ -214,6 +215,8 @@ TEST_F(NodeTest, ADestroyedNodeLeavesNoTimerOrActionBehind) {
 }
 
 TEST_F(NodeTest, AChildCannotHaveTwoParents) {
+    if (misuseAborts())
+        GTEST_SKIP() << "this build stops at the misuse instead (NodeDeathTest shows it)";
     std::string logText;
     setLogCapture(&logText);
     Node* a = Node::create();
@@ -225,4 +228,18 @@ TEST_F(NodeTest, AChildCannotHaveTwoParents) {
     EXPECT_EQ(c->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_NE(logText.find("already has a parent"), std::string::npos);
+}
+
+// Misuse of the engine stops a debug build at the faulty call; release builds refuse it and log
+// (AChildCannotHaveTwoParents above).
+TEST_F(NodeDeathTest, AddingAChildThatHasAParentStopsADebugBuild) {
+    if (!misuseAborts())
+        GTEST_SKIP() << "release builds refuse the call and log it instead";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    a->addChild(c);
+    EXPECT_DEATH(b->addChild(c), "misuse.*addChild: the child already has a parent");
+    EXPECT_DEATH(a->addChild(a), "misuse.*addChild: a node cannot be its own child");
 }

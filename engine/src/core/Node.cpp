@@ -66,11 +66,11 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         return;
     }
     if (child->m_parent) {
-        KITE_ERROR("addChild: the child already has a parent");
+        KITE_MISUSE("addChild: the child already has a parent");
         return;
     }
     if (child == this) {
-        KITE_ERROR("addChild: a node cannot be its own child");
+        KITE_MISUSE("addChild: a node cannot be its own child");
         return;
     }
     child->retain();
