@@ -7,31 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "core/AnimationManager.h"
-#include "core/ConfigMgr.h"
-#include "core/EntityMgr.h"
+#include "WorldReset.h"
 #include "kite/kite.h"
 #include "run/RunSetup.h"
 
 namespace benchworld {
 
-/// Drops every singleton a run leaves behind, so that each scene starts from nothing.
-inline void reset() {
-    kite::Director::reset();
-    ConfigMgr::destroyInstance();
-    EntityMgr::destroyInstance();
-    AnimationManager::destroyInstance();
-    kite::AnimationCache::destroyInstance();
-    kite::SpriteFrameCache::destroyInstance();
-    kite::UserDefault::destroyInstance();
-    kite::NotificationCenter::destroyInstance();
-}
-
 /// A fresh world drawing to `renderer`; `tag` keeps each benchmark's settings apart.
 class World {
 public:
     World(kite::Renderer* renderer, const std::string& tag) {
-        reset();
+        testcommon::resetWorld();
         m_dir = std::filesystem::temp_directory_path() /
                 ("sky-bench-" + tag + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
@@ -43,7 +29,7 @@ public:
         kite::Clock::setEpoch(1000);
     }
     ~World() {
-        reset();
+        testcommon::resetWorld();
         kite::Director::getInstance()->setRenderer(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);

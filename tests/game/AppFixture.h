@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AnimationManager.h"
-#include "core/ConfigMgr.h"
-#include "core/EntityMgr.h"
+#include "WorldReset.h"
 #include "kite/kite.h"
 
 namespace apptest {
@@ -37,17 +35,7 @@ inline std::string readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// Drops every singleton the game and the engine keep between tests.
-inline void resetWorld() {
-    kite::Director::reset();
-    ConfigMgr::destroyInstance();
-    EntityMgr::destroyInstance();
-    AnimationManager::destroyInstance();
-    kite::AnimationCache::destroyInstance();
-    kite::SpriteFrameCache::destroyInstance();
-    kite::UserDefault::destroyInstance();
-    kite::NotificationCenter::destroyInstance();
-}
+using testcommon::resetWorld;
 
 class AppTest : public ::testing::Test {
 protected:

@@ -1,13 +1,12 @@
 // The desktop host's own server: started on loopback when nothing answers, with its database
 // in the writable folder, left alone when a server answers already, stopped at the end.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "FreePort.h"
 #include "LocalServer.h"
 #include "NetTestUtil.h"
 #include "host/ServerAddress.h"
@@ -15,19 +14,6 @@
 using skyhost::LocalServer;
 
 namespace {
-
-/// A port nothing listens on right now.
-int freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 std::filesystem::path tempDir() {
     std::filesystem::path p =
@@ -41,7 +27,7 @@ std::filesystem::path tempDir() {
 
 TEST(LocalServer, StartsWhenNothingAnswersAndStopsAgain) {
     const std::filesystem::path dir = tempDir();
-    const int port = freePort();
+    const int port = testcommon::freeLoopbackPort();
     ASSERT_FALSE(LocalServer::answers(port, 200));
     {
         LocalServer server;
@@ -66,7 +52,8 @@ TEST(LocalServer, OnlyTheDefaultAddressAndARunnableProgramStartOne) {
     LocalServer server;
     EXPECT_FALSE(
         server.startIfNeeded("http://127.0.0.1:9/v1/user/", dir.string(), SKYSERVER_BINARY));
-    EXPECT_FALSE(server.startOn(freePort(), dir.string(), (dir / "missing").string()));
+    EXPECT_FALSE(
+        server.startOn(testcommon::freeLoopbackPort(), dir.string(), (dir / "missing").string()));
     EXPECT_FALSE(server.running());
     EXPECT_EQ(LocalServer::findBinary(SKYSERVER_BINARY), SKYSERVER_BINARY);
     std::filesystem::remove_all(dir);

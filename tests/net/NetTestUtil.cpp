@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/EntityMgr.h"
+#include "WorldReset.h"
 #include "host/ServerAddress.h"
 #include "kite/kite.h"
 #include "net/HttpProxy.h"
@@ -259,10 +259,7 @@ void startWorld(const std::string& baseUrl) {
 
 void stopWorld() {
     net::HttpProxy::destroyInstance();
-    kite::Director::reset();
-    EntityMgr::destroyInstance();
-    kite::UserDefault::destroyInstance();
-    kite::NotificationCenter::destroyInstance();
+    testcommon::resetWorld();
 }
 
 bool pumpUntil(const std::function<bool()>& done, double seconds) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AppFixture.h"
+#include "FreePort.h"
 #include "core/Notifications.h"
 #include "host/DeviceId.h"
 #include "host/HostCallbacks.h"
@@ -102,15 +103,7 @@ private:
 
 /// A loopback port nothing listens on.
 std::string closedPortUrl() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/v1/user/";
+    return "http://127.0.0.1:" + std::to_string(testcommon::freeLoopbackPort()) + "/v1/user/";
 }
 
 class DesktopHost : public apptest::AppTest {
