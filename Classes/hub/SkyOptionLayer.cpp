@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "arena/ArenaTables.h"
+#include "arena/AthleticsLayer.h"
 #include "core/AnimationManager.h"
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
@@ -18,6 +20,7 @@
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
+#include "hub/SearchPanel.h"
 #include "hub/SetName.h"
 #include "hub/Setting.h"
 #include "kite/kite.h"
@@ -39,6 +42,11 @@ constexpr int kStaminaReplyOk = 32;
 constexpr int kRechargeOk = 91;
 constexpr int kLackGold = 47;
 constexpr int kLackGems = 96;
+constexpr int kOpponentFound = 109;
+constexpr int kArenaLobbyZ = 91;
+/// From the opponent shown to the run: the point's flight and the look at both cards.
+constexpr float kPointFlight = 0.3f;
+constexpr float kLookAtRival = 1.1f;
 
 /// The observations a hub keeps for its whole life.
 struct Observation {
@@ -220,7 +228,11 @@ bool SkyOptionLayer::init() {
 
     if (reg->getIsOnline()) {
         sendStaminaQuery();
-        // TODO: add the arena lobby AthleticsLayer, hidden, at z-order 91 with tag 100.
+        if (AthleticsLayer* lobby = AthleticsLayer::create()) {
+            lobby->setVisible(false);
+            addChild(lobby, kArenaLobbyZ, kArenaLobbyTag);
+            m_athleticsLayer = lobby;
+        }
     } else {
         RefshPowerStatus();
     }
@@ -402,6 +414,12 @@ void SkyOptionLayer::onEnter() {
     }
     NotificationCenter::getInstance()->addObserver(this, sel(&SkyOptionLayer::refrshCoinsAndGem),
                                                    notify::kRefreshMoney);
+    // Back from an arena match too: the hub's music replaces the run's, and the "+" buttons
+    // are served before any overlay at the default menu priority.
+    if (storedFlag(storedkeys::kIsPlayMusic))
+        AudioEngine::getInstance()->playBackgroundMusic("zcdyy.mp3", true);
+    for (Menu* plus : {m_addGemMenu, m_addCoinsMenu, m_addPowerMenu})
+        plus->setHandlerPriority(kPlusMenuPriority, true);
     // In its arena row the selection menu stays where it is.
     if (m_selectMenu->getPositionX() > 0.5f * m_winSize.width - 100)
         return;
@@ -415,11 +433,6 @@ void SkyOptionLayer::onEnter() {
         else
             m_selectItems[i]->runAction(move);
     }
-    if (storedFlag(storedkeys::kIsPlayMusic))
-        AudioEngine::getInstance()->playBackgroundMusic("zcdyy.mp3", true);
-    // The "+" buttons are served before any overlay at the default menu priority.
-    for (Menu* plus : {m_addGemMenu, m_addCoinsMenu, m_addPowerMenu})
-        plus->setHandlerPriority(kPlusMenuPriority, true);
 }
 
 void SkyOptionLayer::onExit() {
@@ -717,7 +730,10 @@ void SkyOptionLayer::challenge(Ref*) {
     m_wujingMenu->setVisible(false);
     m_arenaMenu->setVisible(false);
     m_startMenu->setVisible(false);
-    if (IntStack* stack = EntityMgr::instance()->getIntStack())
+    // Back from the arena's item shop the arena's stage is already on top.
+    IntStack* stack = EntityMgr::instance()->getIntStack();
+    LayerStage top;
+    if (stack && !(stack->getStackTop(top) && top == STAGE_ARENA))
         stack->push(STAGE_ARENA);
 }
 
@@ -764,6 +780,9 @@ void SkyOptionLayer::showHome() {
 
 void SkyOptionLayer::setThreeBtn(int layout) {
     const float w = m_winSize.width, h = m_winSize.height;
+    // A slide-in still under way would carry the items off their new places.
+    for (MenuItemSprite* item : m_selectItems)
+        item->stopAllActions();
     if (layout == 1) {
         m_selectMenu->setPosition(0.21f * w, 0.54f * h);
         m_selectMenu->alignItemsVerticallyWithPadding(10);
@@ -821,22 +840,40 @@ void SkyOptionLayer::preStartGame(Ref*) {
 }
 
 void SkyOptionLayer::playStartAnimation() {
+    handOver(0);
+}
+
+void SkyOptionLayer::handOver(float wait) {
     // A second press while the point is flying would start the run twice.
-    if (!m_lastPower || m_startAnimating)
+    if (m_startAnimating)
         return;
     m_startAnimating = true;
+    FiniteTimeAction* start = CallFunc::create(this, sel(&SkyOptionLayer::startGame));
+    if (!m_lastPower) {
+        // No stamina row was drawn (its query failed): the run starts all the same.
+        runAction(Sequence::create(DelayTime::create(kPointFlight + wait), start));
+        return;
+    }
     // The flying point is no longer part of the row: a stamina reply redrawing the row in
-    // these 0.3 s must not take it away, or the run would never start.
+    // these seconds must not take it away, or the run would never start.
     m_powerPoints.erase(std::remove(m_powerPoints.begin(), m_powerPoints.end(), m_lastPower),
                         m_powerPoints.end());
     const Vec2 to(0.78f * m_winSize.width, 0.12f * m_winSize.height);
-    m_lastPower->runAction(Sequence::create(
-        MoveTo::create(0.3f, to), CallFunc::create(this, sel(&SkyOptionLayer::startGame))));
+    if (wait > 0)
+        m_lastPower->runAction(
+            Sequence::create(MoveTo::create(kPointFlight, to), DelayTime::create(wait), start));
+    else
+        m_lastPower->runAction(Sequence::create(MoveTo::create(kPointFlight, to), start));
 }
 
 void SkyOptionLayer::startGame() {
-    if (IntStack* stack = EntityMgr::instance()->getIntStack())
-        stack->pop();
+    // Down to the hub's own stage, which the hub takes with it: the item shop's, the arena's
+    // and the search's stages all end with the hub.
+    if (IntStack* stack = EntityMgr::instance()->getIntStack()) {
+        LayerStage top;
+        while (stack->getStackTop(top) && top != STAGE_HUB)
+            stack->pop();
+    }
     removeTagged(this, kWaitTag);
     if (Scene* next = LoadingResources::scene(LoadingResources::kToRun))
         Director::getInstance()->replaceScene(next);
@@ -849,16 +886,41 @@ void SkyOptionLayer::receiveServiceStartGameMsg(bool, int ret, int, int) {
         addChild(m, 999);
 }
 
-void SkyOptionLayer::jjcStartGameFromService(Ref*) {
-    // TODO: the arena start of the opponent search view.
+void SkyOptionLayer::jjcStartGameFromService(Ref* object) {
+    const auto* result = dynamic_cast<jjcStartGameInfo*>(object);
+    if (!result || !m_searchView)
+        return;
+    removeTagged(this, kWaitTag);
+    if (result->m_ok && result->m_ret == kOpponentFound) {
+        doAfterGetData();
+        handOver(kLookAtRival);
+        return;
+    }
+    if (IntStack* stack = EntityMgr::instance()->getIntStack())
+        stack->pop();
+    removeTagged(this, SearchPanel::kTag);
+    m_searchView = nullptr;
+    if (PromptLayer* m = PromptLayer::createPromptLayerWith(PROMPT_MESSAGE, "startGameFail"))
+        addChild(m, 999);
 }
 
 void SkyOptionLayer::createSearchView() {
-    // TODO: the opponent search view (STAGE_ARENA_SEARCH).
+    if (m_searchView)
+        return;
+    m_searchView = SearchPanel::create();
+    if (!m_searchView)
+        return;
+    m_searchView->setPosition(427, 240);
+    addChild(m_searchView, SearchPanel::kZ, SearchPanel::kTag);
+    if (IntStack* stack = EntityMgr::instance()->getIntStack())
+        stack->push(STAGE_ARENA_SEARCH);
 }
 
 void SkyOptionLayer::doAfterGetData() {
-    // TODO: the search view's hand-over once the opponent is shown.
+    if (!m_searchView)
+        return;
+    Login& login = EntityMgr::instance()->LoginHwnd();
+    m_searchView->showOpponent(login.getPK_player(), arena::rewardText(login.getEntryTypeID()));
 }
 
 // ---- stamina ----

@@ -17,6 +17,7 @@ class Sprite;
 }  // namespace kite
 
 class ItemBuyLayer;
+class SearchPanel;
 
 class SkyOptionLayer : public kite::Layer {
 public:
@@ -130,6 +131,8 @@ public:
     kite::Menu* getFeedbackMenu() const { return m_feedbackMenu; }
     int getLitPowerCount() const { return m_litPoints; }
     ItemBuyLayer* getItemShop() const { return m_itemShop; }
+    SearchPanel* getSearchView() const { return m_searchView; }
+    kite::Node* getAthleticsLayer() const { return m_athleticsLayer; }
 
 private:
     void buildLayout();
@@ -142,6 +145,9 @@ private:
     void showLuckyCoin(bool visible);
     void showMailCounter();
     void playStartAnimation();
+    /// The run starts once the last lit point has flown to the start button and `wait`
+    /// seconds more have passed (without a point after the flight's time alone).
+    void handOver(float wait);
     void clickSound();
     float slotX(int i) const;
     void setFillFraction(int t);
@@ -182,4 +188,5 @@ private:
     kite::Node* m_athleticsLayer = nullptr;
     kite::Sprite* m_mailBack = nullptr;
     kite::LabelTTF* m_mailLabel = nullptr;
+    SearchPanel* m_searchView = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "arena/AthleticsSettlement.h"
 #include "arena/GetItemCongratulations.h"
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
@@ -370,7 +371,8 @@ void SKYLayer::gameOver() {
         m_actorSprite->setM_bIsFire(false);
     EntityMgr* reg = EntityMgr::instance();
     if (reg->LoginHwnd().getG_Ischallenging()) {
-        // TODO: add the arena settlement (AthleticsSettlement) at z-order 300.
+        if (AthleticsSettlement* settlement = AthleticsSettlement::create())
+            addChild(settlement, 300);
         m_isReliving = false;
         return;
     }
