@@ -273,26 +273,29 @@ inline constexpr int kMailTitleMax = 31;
 inline constexpr int kMailContentMax = 249;
 
 // ---- Bot opponents seeded into a new database ------------------------------------------------
+// Their records spread over the scores a run really makes, from an early death to a long
+// flight, so a new player meets beatable opponents and a good one still finds someone ahead.
 struct Bot {
     const char* name;
     int role;
     int pet;
+    int airship;
     int roleLevel;
     int64_t record;
+    int64_t wins;
+    int64_t losses;
 };
-inline constexpr std::array<Bot, 12> kBots{{
-    {"Falcon", 1, 1, 3, 800},
-    {"Nimbus", 2, 1, 6, 1500},
-    {"Gale", 1, 2, 9, 2200},
-    {"Cirrus", 3, 2, 12, 3000},
-    {"Zephyr", 2, 3, 15, 3900},
-    {"Sparrow", 4, 1, 18, 4800},
-    {"Tempest", 3, 4, 22, 6000},
-    {"Aurora", 4, 3, 26, 7500},
-    {"Kestrel", 1, 4, 30, 9000},
-    {"Stratus", 2, 2, 35, 11000},
-    {"Comet", 3, 1, 40, 14000},
-    {"Monsoon", 4, 4, 50, 18000},
+inline constexpr std::array<Bot, 20> kBots{{
+    {"Pebble", 1, 1, 1, 1, 300, 1, 6},      {"Drizzle", 2, 2, 1, 2, 600, 2, 6},
+    {"Falcon", 1, 1, 1, 3, 1000, 3, 5},     {"Nimbus", 2, 1, 2, 6, 1500, 4, 5},
+    {"Gale", 1, 2, 1, 9, 2200, 5, 5},       {"Cirrus", 3, 2, 2, 12, 3000, 6, 5},
+    {"Zephyr", 2, 3, 1, 15, 3900, 7, 5},    {"Sparrow", 4, 1, 3, 18, 4800, 8, 4},
+    {"Tempest", 3, 4, 2, 22, 6000, 9, 4},   {"Aurora", 4, 3, 3, 26, 7500, 11, 4},
+    {"Kestrel", 1, 4, 2, 30, 9000, 12, 4},  {"Stratus", 2, 2, 3, 35, 11000, 14, 3},
+    {"Comet", 3, 1, 1, 40, 14000, 16, 3},   {"Monsoon", 4, 4, 3, 45, 18000, 18, 3},
+    {"Cyclone", 1, 3, 2, 30, 23000, 21, 2}, {"Typhoon", 2, 4, 3, 45, 29000, 24, 2},
+    {"Meteor", 3, 3, 1, 50, 36000, 27, 2},  {"Solstice", 4, 2, 2, 58, 45000, 31, 1},
+    {"Zenith", 3, 4, 3, 60, 56000, 35, 1},  {"Horizon", 4, 1, 3, 70, 70000, 40, 1},
 }};
 
 }  // namespace skyserver::rules

@@ -132,14 +132,19 @@ void seedBots(Database& db, int64_t now) {
         const int levelProp = rules::propOfRole(bot.role);
         auto st = db.prepare(
             "INSERT INTO players (name, is_bot, cur_role, cur_pet, cur_airship, jjc_max_record,"
-            " jjc_max_at, jjc_total, created_at, prop1, prop2, prop3, prop5, prop6, prop7)"
-            " VALUES (?, 1, ?, ?, 1, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)");
+            " jjc_max_at, pk_win, pk_lost, jjc_total, created_at, prop1, prop2, prop3, prop5,"
+            " prop6, prop7, prop9, prop10)"
+            " VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         st.bind(1, std::string_view(bot.name)).bind(2, bot.role).bind(3, bot.pet);
-        st.bind(4, bot.record).bind(5, now).bind(6, now);
+        st.bind(4, bot.airship).bind(5, bot.record).bind(6, now);
+        st.bind(7, bot.wins).bind(8, bot.losses).bind(9, bot.wins + bot.losses).bind(10, now);
+        // Owned: the chosen character at its level, the chosen pet and the chosen airship.
         for (int p = 1; p <= 3; ++p)
-            st.bind(6 + p, int64_t{p == levelProp ? bot.roleLevel : 0});
+            st.bind(10 + p, int64_t{p == levelProp ? bot.roleLevel : 0});
         for (int p = 5; p <= 7; ++p)
-            st.bind(5 + p, int64_t{p == rules::propOfPet(bot.pet)});
+            st.bind(9 + p, int64_t{p == rules::propOfPet(bot.pet)});
+        for (int p = 9; p <= 10; ++p)
+            st.bind(8 + p, int64_t{p == rules::propOfAirship(bot.airship)});
         st.run();
         if (levelProp == 0) {
             auto lv = db.prepare("UPDATE players SET prop0 = ? WHERE uid = ?");

@@ -307,6 +307,51 @@ TEST_F(ArenaApi, OpponentsAreOtherPlayersWithAResultAndTheBots) {
     EXPECT_EQ(list[0]["uid"].asInt(), veteranUid);
 }
 
+TEST_F(ArenaApi, BotsSpanTheScoresAndTheOpponentIsNearThePlayersRecord) {
+    EXPECT_LE(rules::kBots.front().record, 500);
+    EXPECT_GE(rules::kBots.back().record, 50000);
+    for (const auto& bot : rules::kBots)
+        EXPECT_GT(bot.wins + bot.losses, 0) << bot.name;
+    // Near a record of 0: one of the five lowest; near 40000: one of the five around it.
+    const struct {
+        int64_t record;
+        int64_t lo, hi;
+    } cases[] = {{0, 300, 2200}, {40000, 23000, 56000}, {90000, 29000, 70000}};
+    for (const auto& c : cases) {
+        setPlayer(server.db(), uid, {{"jjc_max_record", c.record}, {"tili", 5}});
+        for (int draw = 0; draw < 8; ++draw) {
+            const Answer a = begin();
+            ASSERT_EQ(a.body["ret"].asInt(), 109);
+            const int rival = a.body["pickUpUserInfo"]["jjc_max_record"].asInt();
+            EXPECT_GE(rival, c.lo) << c.record;
+            EXPECT_LE(rival, c.hi) << c.record;
+            setPlayer(server.db(), uid, {{"tili", 5}});
+        }
+    }
+}
+
+TEST_F(ArenaApi, APlayerTiedWithABotSitsAfterItAsTheGamePlacesIt) {
+    // The game places the player at the last entry with its uid, or after the list when its
+    // record is below the last one's: the server's order and rank must agree with that.
+    const int64_t tied = 9000;            // a bot's record...
+    const int64_t later = 4'000'000'000;  // ...reached after the bot's
+    setPlayer(server.db(), uid,
+              {{"jjc_total", 1}, {"jjc_max_record", tied}, {"jjc_max_at", later}});
+    const Answer a = server.get("jjc", {{"utoken", token}});
+    const Json::Value& list = a.body["worldRankMap"];
+    int bot = -1, me = -1;
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        if (list[i]["uid"].asInt64() == uid)
+            me = static_cast<int>(i);
+        else if (list[i]["jjc_max_record"].asInt64() == tied)
+            bot = static_cast<int>(i);
+    }
+    ASSERT_GE(bot, 0);
+    EXPECT_EQ(me, bot + 1);
+    EXPECT_EQ(a.body["userInfo"]["rank"].asInt(), me + 1);
+    EXPECT_EQ(list[static_cast<Json::ArrayIndex>(me)]["rank"].asInt(), me + 1);
+}
+
 TEST_F(ArenaApi, MatchingNeedsStaminaAndAnOwnedChoice) {
     setPlayer(server.db(), uid, {{"tili", 0}, {"tili_anchor", ServerHarness::kStartTime}});
     EXPECT_EQ(begin().body["ret"].asInt(), 111);
