@@ -30,6 +30,9 @@ constexpr const char* kSkillIcons[] = {"skill_endwapen.png", "skill_recover.png"
 const Color3B kTextColour(43, 40, 83);
 const Color3B kGreyText(89, 91, 92);
 constexpr float kBarSeconds = 0.2f;
+// The price stands left of the level-up button, whose picture is wider than the place the
+// price was first given beside it; the level cap above the next values, off the title plate.
+constexpr float kPriceX = 0.62f;
 constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3;
 
 LabelTTF* label(Node* parent, const std::string& text, float size, const Color3B& colour,
@@ -180,13 +183,14 @@ void ActorLevelLayer::buildNext(const Size& b) {
     m_levelUpMenu->setPosition(0, 0);
     m_panel->addChild(m_levelUpMenu);
     m_priceIcon = framesprite::spriteOrFallback("ui_coinsicon.png");
-    m_priceIcon->setPosition(0.76f * b.width, 0.15f * b.height);
+    m_priceIcon->setPosition(kPriceX * b.width, 0.15f * b.height);
     m_panel->addChild(m_priceIcon);
-    m_priceLabel = label(m_panel, "", 20, kTextColour, Vec2(0.8f * b.width, 0.15f * b.height));
+    m_priceLabel =
+        label(m_panel, "", 20, kTextColour, Vec2((kPriceX + 0.04f) * b.width, 0.15f * b.height));
     m_priceLabel->setAnchorPoint(Vec2(0, 0.5f));
     const std::string most = std::string(text("zuigao")) +
                              std::to_string(m_actor ? m_actor->maxLevel : 0) + text("degnji");
-    m_maxLabel = label(m_panel, most, 20, kTextColour, Vec2(220, 340));
+    m_maxLabel = label(m_panel, most, 20, kTextColour, Vec2(0.85f * b.width, 0.78f * b.height));
     m_nextAttackText =
         label(m_panel, text("text2"), 28, kGreyText, Vec2(0.8f * b.width, 0.6f * b.height));
     m_nextHpText =
@@ -240,7 +244,8 @@ void ActorLevelLayer::showValues() {
     m_priceIcon->setDisplayFrame(
         framesprite::frameOrFallback(gems ? "ui_gemicon.png" : "ui_coinsicon.png"));
     m_priceLabel->setString(std::to_string(price));
-    m_priceLabel->setPositionX((gems ? 0.81f : 0.8f) * m_panel->getContentSize().width);
+    m_priceLabel->setPositionX((kPriceX + (gems ? 0.05f : 0.04f)) *
+                               m_panel->getContentSize().width);
 }
 
 void ActorLevelLayer::showMaximum() {

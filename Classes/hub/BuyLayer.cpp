@@ -17,6 +17,9 @@ namespace {
 constexpr float kTabSpacing = 238;
 constexpr float kTabMoveSeconds = 0.2f;
 constexpr uint8_t kPressedOpacity = 100;
+// The tab bar comes last but lies beneath: the mark behind the active tab, the buttons on top.
+constexpr int kMarkZ = 1;
+constexpr int kButtonZ = 2;
 
 void addGuideMark(Node* parent, const Vec2& at) {
     if (!parent)
@@ -78,7 +81,7 @@ bool BuyLayer::initBuyLayerWith(int kind) {
     if (isStore()) {
         m_tabMark = framesprite::spriteOrFallback("store_buttonback.png");
         m_tabMark->setPosition(tabX(m_kind), m_tabMark->getContentSize().height / 2);
-        addChild(m_tabMark);
+        addChild(m_tabMark, kMarkZ);
     }
     showScrollLayer();
 
@@ -90,7 +93,7 @@ bool BuyLayer::initBuyLayerWith(int kind) {
     close->setPosition(0.08f * w, 0.08f * h);
     m_closeMenu = Menu::create(close);
     m_closeMenu->setPosition(0, 0);
-    addChild(m_closeMenu);
+    addChild(m_closeMenu, kButtonZ);
 
     if (isStore()) {
         Sprite* bar = framesprite::spriteOrFallback("store_backback.png");
@@ -102,7 +105,7 @@ bool BuyLayer::initBuyLayerWith(int kind) {
             samePictureButton("store_buygemtips.png", this, sel(&BuyLayer::toBuyGem)));
         m_tabMenu->alignItemsHorizontallyWithPadding(100);
         m_tabMenu->setPosition(0.585f * w, bar->getPositionY() - 10);
-        addChild(m_tabMenu);
+        addChild(m_tabMenu, kButtonZ);
     }
     return true;
 }

@@ -420,6 +420,7 @@ void SkyObject::purchased() {
     entry.buy = true;
     entry.level = std::max(entry.level, 1);
     hubshop::keepOffline();
+    setLevelLine();
     NotificationCenter::getInstance()->postNotification(notify::kRefreshMoney);
     if (Node* store = storeLayer())
         if (PromptLayer* done = PromptLayer::createPromptLayerWith(PROMPT_BUY_SUCCESS))
