@@ -28,11 +28,11 @@ std::optional<int64_t> Admin::uidOfDevice(const std::string& deviceId) {
     return m_players.uidByDevice(deviceId);
 }
 
-bool Admin::grant(int64_t uid, const Grant& g, int64_t now) {
+std::string Admin::grant(int64_t uid, const Grant& g, int64_t now) {
     Transaction tx(m_db);
     auto p = m_players.load(uid);
     if (!p)
-        return false;
+        return "no such player";
     credit(p->gold, g.gold);
     credit(p->gems, g.gems);
     credit(p->points, g.points);
@@ -47,15 +47,24 @@ bool Admin::grant(int64_t uid, const Grant& g, int64_t now) {
         if (prop >= 0 && prop < rules::kPropCount)
             credit(p->prop(prop), amount);
     }
+    // The starting character, pet and airship are never taken away, nor what the player flies.
+    for (const int prop : {rules::propOfRole(1), rules::propOfPet(1), rules::propOfAirship(1),
+                           rules::propOfRole(static_cast<int>(p->curRole)),
+                           rules::propOfPet(static_cast<int>(p->curPet)),
+                           rules::propOfAirship(static_cast<int>(p->curAirship))}) {
+        if (p->prop(prop) < 1)
+            return "--prop" + std::to_string(prop) +
+                   " would take away an item the player must keep";
+    }
     m_players.save(*p);
     tx.commit();
-    return true;
+    return {};
 }
 
 std::string Admin::checkNotice(const Notice& n) {
     for (const auto* text : {&n.title, &n.content, &n.date}) {
-        if (!NameRules::validUtf8(*text))
-            return "texts must be UTF-8";
+        if (!NameRules::printable(*text))
+            return "texts must be UTF-8 without control characters";
     }
     if (n.title.empty() || n.title.size() > static_cast<size_t>(rules::kNoticeTitleMax)) {
         return "notice title must be 1 to " + std::to_string(rules::kNoticeTitleMax) + " bytes";
@@ -71,8 +80,8 @@ std::string Admin::checkNotice(const Notice& n) {
 }
 
 std::string Admin::checkMail(const Mail& m) {
-    if (!NameRules::validUtf8(m.title) || !NameRules::validUtf8(m.content)) {
-        return "texts must be UTF-8";
+    if (!NameRules::printable(m.title) || !NameRules::printable(m.content)) {
+        return "texts must be UTF-8 without control characters";
     }
     if (m.title.empty() || m.title.size() > static_cast<size_t>(rules::kMailTitleMax)) {
         return "mail title must be 1 to " + std::to_string(rules::kMailTitleMax) + " bytes";

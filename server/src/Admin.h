@@ -24,8 +24,10 @@ public:
         int64_t gold = 0, gems = 0, points = 0, score = 0, stamina = 0;
         std::vector<std::pair<int, int64_t>> props;  // prop index, amount
     };
-    /// Adds the amounts (negative takes, never below 0). False for an unknown player.
-    bool grant(int64_t uid, const Grant& g, int64_t now);
+    /// Adds the amounts (negative takes, never below 0). Returns what stopped it (an unknown
+    /// player, or a level that would un-own a starting item or the current choice), else empty;
+    /// nothing changes then.
+    std::string grant(int64_t uid, const Grant& g, int64_t now);
 
     /// Checks the text limits; returns an error message or empty.
     static std::string checkNotice(const Notice& n);

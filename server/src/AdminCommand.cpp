@@ -1,5 +1,8 @@
 #include "AdminCommand.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,7 +18,8 @@ namespace skyserver {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: skyserver admin --db FILE COMMAND [options]\n"
+    "usage: skyserver admin --db FILE [--create] COMMAND [options]\n"
+    "  (--create makes a new database when FILE does not exist)\n"
     "  players                                   list the players\n"
     "  notice --title T [--content C] [--date D] [--days N]\n"
     "                                            post a notice shown for N days (default 7)\n"
@@ -36,6 +40,8 @@ int usage(const std::string& problem) {
 struct Options {
     std::map<std::string, std::string> values;
     bool all = false;
+    bool create = false;
+    bool help = false;
 
     bool has(const std::string& k) const { return values.count(k) != 0; }
     std::string text(const std::string& k) const {
@@ -55,6 +61,23 @@ struct Options {
     }
 };
 
+/// Whether COMMAND takes the option --key (with a value).
+bool takes(const std::string& command, const std::string& key) {
+    const auto prop = parseDecimal(key.rfind("prop", 0) == 0 ? key.substr(4) : "", 0, 16);
+    if (command == "notice")
+        return key == "title" || key == "content" || key == "date" || key == "days";
+    if (command == "mail") {
+        return key == "uid" || key == "title" || key == "content" ||
+               std::find(kMailRewardKeys.begin(), kMailRewardKeys.end(), key) !=
+                   kMailRewardKeys.end();
+    }
+    if (command == "grant") {
+        return key == "uid" || key == "gold" || key == "gems" || key == "points" ||
+               key == "score" || key == "stamina" || prop.has_value();
+    }
+    return false;
+}
+
 }  // namespace
 
 int runAdminCommand(int argc, char** argv) {
@@ -65,6 +88,10 @@ int runAdminCommand(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--all") {
             opt.all = true;
+        } else if (a == "--create") {
+            opt.create = true;
+        } else if (a == "--help") {
+            opt.help = true;
         } else if (a.rfind("--", 0) == 0) {
             if (i + 1 >= argc)
                 return usage(a + " needs a value");
@@ -80,10 +107,26 @@ int runAdminCommand(int argc, char** argv) {
             return usage("unexpected argument " + a);
         }
     }
+    if (opt.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (dbPath.empty())
         return usage("--db FILE is required");
     if (command.empty())
         return usage("");
+    if (command != "players" && command != "notice" && command != "mail" && command != "grant")
+        return usage("unknown command " + command);
+    for (const auto& [key, value] : opt.values) {
+        if (!takes(command, key))
+            return usage("unknown option --" + key + " for " + command);
+    }
+    if (opt.all && command != "mail")
+        return usage("unknown option --all for " + command);
+    // A mistyped path must not leave a fresh empty database behind.
+    struct stat info {};
+    if (!opt.create && ::stat(dbPath.c_str(), &info) != 0)
+        return usage("no database at " + dbPath + " (give --create to make one)");
 
     std::string error;
     auto db = Database::open(dbPath, &error);
@@ -134,31 +177,28 @@ int runAdminCommand(int argc, char** argv) {
             std::printf("mail %lld sent\n", static_cast<long long>(*id));
             return 0;
         }
-        if (command == "grant") {
-            if (!opt.has("uid"))
-                return usage("--uid N is required");
-            Admin::Grant g;
-            constexpr int64_t kMax = 1'000'000'000;
-            g.gold = opt.number("gold", -kMax, kMax, 0);
-            g.gems = opt.number("gems", -kMax, kMax, 0);
-            g.points = opt.number("points", -kMax, kMax, 0);
-            g.score = opt.number("score", -kMax, kMax, 0);
-            g.stamina = opt.number("stamina", 0, kMax, 0);
-            for (const auto& [key, value] : opt.values) {
-                if (key.rfind("prop", 0) != 0)
-                    continue;
-                auto index = parseDecimal(key.substr(4), 0, 16);
-                if (!index)
-                    return usage("unknown option --" + key);
+        // The one command left: grant.
+        if (!opt.has("uid"))
+            return usage("--uid N is required");
+        Admin::Grant g;
+        constexpr int64_t kMax = 1'000'000'000;
+        g.gold = opt.number("gold", -kMax, kMax, 0);
+        g.gems = opt.number("gems", -kMax, kMax, 0);
+        g.points = opt.number("points", -kMax, kMax, 0);
+        g.score = opt.number("score", -kMax, kMax, 0);
+        g.stamina = opt.number("stamina", 0, kMax, 0);
+        for (const auto& [key, value] : opt.values) {
+            if (key.rfind("prop", 0) == 0) {
+                const auto index = parseDecimal(key.substr(4), 0, 16);
                 g.props.emplace_back(static_cast<int>(*index), opt.number(key, -kMax, kMax, 0));
             }
-            if (!admin.grant(opt.number("uid", 1, INT32_MAX, 0), g, clock.now())) {
-                return usage("no such player");
-            }
-            std::printf("granted\n");
-            return 0;
         }
-        return usage("unknown command " + command);
+        if (auto problem = admin.grant(opt.number("uid", 1, INT32_MAX, 0), g, clock.now());
+            !problem.empty()) {
+            return usage(problem);
+        }
+        std::printf("granted\n");
+        return 0;
     } catch (const BadRequest& e) {
         return usage(e.what());
     } catch (const std::exception& e) {

@@ -65,13 +65,28 @@ std::string Statement::text(int column) const {
     return std::string(p, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
-std::unique_ptr<Database> Database::open(const std::string& path, std::string* error) {
+std::unique_ptr<Database> Database::open(const std::string& path, std::string* error,
+                                         bool openHere) {
     // Create a missing file ourselves so it is private to the server's user from the start
     // (SQLite gives the journal files the same mode). Only when it is missing: closing a
     // descriptor of a file that a connection of this process has open would drop that
     // connection's locks.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (!openHere && ::stat(path.c_str(), &info) == 0 && info.st_size > 0) {
+        // The first 16 bytes say what the file is; reading them costs the same for any size.
+        static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+        char header[sizeof kMagic] = {};
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = fd < 0 ? -1 : ::read(fd, header, sizeof header);
+        if (fd >= 0)
+            ::close(fd);
+        if (got != static_cast<ssize_t>(sizeof header) ||
+            std::memcmp(header, kMagic, sizeof header) != 0) {
+            if (error)
+                *error = "not a SQLite database (its header does not match)";
+            return nullptr;
+        }
+    } else if (::stat(path.c_str(), &info) != 0) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {
             if (error)
@@ -90,9 +105,28 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
         return nullptr;
     }
     std::unique_ptr<Database> db(new Database(raw));
+    if (::stat(path.c_str(), &info) == 0) {
+        db->m_path = path;
+        db->m_device = info.st_dev;
+        db->m_inode = info.st_ino;
+    }
+    // SQLite quietly opens a file it may not write read-only; the server would then fail on
+    // its first write instead of at the start.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        if (error)
+            *error = "cannot write the database file";
+        return nullptr;
+    }
     try {
         sqlite3_busy_timeout(raw, 5000);
-        db->exec("PRAGMA journal_mode=WAL");
+        auto mode = db->prepare("PRAGMA journal_mode=WAL");
+        if (!mode.step() || mode.text(0) != "wal") {
+            if (error)
+                *error =
+                    "cannot keep a write-ahead log beside the database (is its folder "
+                    "writable?)";
+            return nullptr;
+        }
         db->exec("PRAGMA synchronous=NORMAL");
         db->exec("PRAGMA foreign_keys=ON");
     } catch (const DbError& e) {
@@ -101,6 +135,21 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
         return nullptr;
     }
     return db;
+}
+
+std::unique_ptr<Database> Database::openInMemory() {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(raw);
+        throw DbError("cannot open a database in memory");
+    }
+    return std::unique_ptr<Database>(new Database(raw));
+}
+
+bool Database::fileHasMoved() const {
+    struct stat now {};
+    return ::stat(m_path.c_str(), &now) != 0 || now.st_dev != m_device || now.st_ino != m_inode;
 }
 
 Database::~Database() {

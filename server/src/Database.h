@@ -52,7 +52,14 @@ private:
 class Database {
 public:
     /// Opens (creating with mode 0600 if needed) and configures WAL with synchronous=NORMAL.
-    static std::unique_ptr<Database> open(const std::string& path, std::string* error);
+    /// Refuses a file whose header is not SQLite's, one it cannot write, and one beside which
+    /// it cannot keep the write-ahead log. `openHere`: another connection of this process has
+    /// the file open already, so its header was checked and the file must not be read outside
+    /// SQLite (closing any descriptor of it would drop that connection's locks).
+    static std::unique_ptr<Database> open(const std::string& path, std::string* error,
+                                          bool openHere = false);
+    /// A private database in memory (the reference layout the file's is compared with).
+    static std::unique_ptr<Database> openInMemory();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -63,11 +70,19 @@ public:
     int64_t lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
     int changes() const { return sqlite3_changes(m_db); }
     [[noreturn]] void fail(const char* what) const;
+    /// True once the file this connection opened was deleted, renamed or replaced: writes
+    /// would go to a file nobody can open again.
+    bool fileHasMoved() const;
+    sqlite3* handle() const { return m_db; }
 
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
     sqlite3* m_db;
     std::unordered_map<std::string, sqlite3_stmt*> m_cache;
+    // The file as it was opened, to notice it being deleted or replaced.
+    std::string m_path;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
 };
 
 /// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() ran.

@@ -60,7 +60,7 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
 
 void GameServer::startCheckpointer(const std::string& dbPath) {
     std::string error;
-    auto own = Database::open(dbPath, &error);
+    auto own = Database::open(dbPath, &error, true);
     if (!own) {
         Log::error("checkpoints stay on the request path: " + error);
         return;
@@ -70,6 +70,10 @@ void GameServer::startCheckpointer(const std::string& dbPath) {
         std::unique_lock lock(m_stopMutex);
         while (!m_stopSignal.wait_for(lock, std::chrono::milliseconds(500),
                                       [this] { return m_stopping; })) {
+            if (db->fileHasMoved()) {
+                reportLost();
+                return;
+            }
             try {
                 db->exec("PRAGMA wal_checkpoint(PASSIVE)");
             } catch (const DbError& e) {
@@ -77,6 +81,14 @@ void GameServer::startCheckpointer(const std::string& dbPath) {
             }
         }
     });
+}
+
+void GameServer::reportLost() {
+    if (m_lost.exchange(true))
+        return;
+    Log::error("the database file was deleted or replaced while serving; stopping");
+    if (m_onLost)
+        m_onLost();
 }
 
 GameServer::~GameServer() {
@@ -110,6 +122,16 @@ bool GameServer::isLoopback(const std::string& address) {
 }
 
 HttpReply GameServer::handle(const HttpRequest& request) {
+    Trace trace;
+    const HttpReply reply = route(request, trace);
+    if (m_options.verbose) {
+        Log::info(trace.what + " uid=" + std::to_string(trace.uid) +
+                  " status=" + std::to_string(reply.status) + " ret=" + std::to_string(trace.ret));
+    }
+    return reply;
+}
+
+HttpReply GameServer::route(const HttpRequest& request, Trace& trace) {
     if (request.target.size() > kMaxTargetBytes || request.body.size() > kMaxBodyBytes) {
         return status(413);
     }
@@ -119,21 +141,22 @@ HttpReply GameServer::handle(const HttpRequest& request) {
                                        ? std::string_view()
                                        : std::string_view(request.target).substr(q + 1);
     if (path.substr(0, kAdminPrefix.size()) == kAdminPrefix) {
-        return handleAdmin(request, path.substr(kAdminPrefix.size()), query);
+        return handleAdmin(request, path.substr(kAdminPrefix.size()), query, trace);
     }
     // Match on the suffix so that a base URL with a longer path still works.
     const size_t at = path.rfind(kGamePrefix);
     if (at == std::string_view::npos)
         return status(404);
     const std::string_view name = path.substr(at + kGamePrefix.size());
-    return handleGame(request, name, query);
+    return handleGame(request, name, query, trace);
 }
 
 HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view name,
-                                 std::string_view query) {
+                                 std::string_view query, Trace& trace) {
     const Endpoint* endpoint = findEndpoint(name);
     if (!endpoint)
         return status(404);
+    trace.what = endpoint->name;
     if (request.method != "GET")
         return status(405);
     if (!request.body.empty())
@@ -157,13 +180,11 @@ HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view na
         m_jobsDone.wait(lock, [&] { return job.done; });
     }
     // Writing the JSON text runs on this request's own thread, in parallel with the others.
-    const HttpReply reply = job.status == 200 ? ok(job.body) : status(job.status);
-    if (m_options.verbose) {
-        Log::info(std::string(name) + " uid=" + std::to_string(job.uid) +
-                  " status=" + std::to_string(reply.status) +
-                  " ret=" + std::to_string(job.status == 200 ? job.body["ret"].asInt() : 0));
-    }
-    return reply;
+    trace.uid = job.uid;
+    if (job.status != 200)
+        return status(job.status);
+    trace.ret = job.body["ret"].asInt();
+    return ok(job.body);
 }
 
 void GameServer::runDatabaseThread() {
@@ -177,7 +198,13 @@ void GameServer::runDatabaseThread() {
             batch.assign(m_queue.begin(), m_queue.end());
             m_queue.clear();
         }
-        runBatch(batch);
+        if (m_lost || m_db->fileHasMoved()) {
+            reportLost();
+            for (Job* job : batch)
+                job->status = 503;
+        } else {
+            runBatch(batch);
+        }
         {
             std::lock_guard lock(m_queueMutex);
             for (Job* job : batch)
@@ -234,7 +261,7 @@ void GameServer::runJob(Job& job) {
 }
 
 HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view path,
-                                  std::string_view query) {
+                                  std::string_view query, Trace& trace) {
     // Off unless asked for, and then only for this machine.
     if (!m_options.adminLoopback)
         return status(404);
@@ -242,6 +269,7 @@ HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view p
         return status(403);
     if (path != "credit_payment" && path != "advance_clock")
         return status(404);
+    trace.what = path == "credit_payment" ? "admin/credit_payment" : "admin/advance_clock";
     if (request.method != "POST")
         return status(405);
     try {
@@ -251,13 +279,15 @@ HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view p
         if (path == "advance_clock") {
             const int64_t seconds = params.integer("seconds", 0, 100LL * 365 * 86400);
             m_clock.advance(seconds);
-            r["ret"] = 0;
+            r["ret"] = trace.ret = 0;
             r["now"] = Json::Value(static_cast<Json::Int64>(m_clock.now()));
             Log::info("admin: clock advanced by " + std::to_string(seconds) + " s");
             return ok(r);
         }
         const int tier = static_cast<int>(params.integer("tier", 0, 5));
         std::lock_guard lock(m_mutex);
+        if (m_lost)
+            return status(503);
         Admin admin(*m_db);
         std::optional<int64_t> uid;
         if (params.has("uid")) {
@@ -268,7 +298,8 @@ HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view p
         const auto gems = uid ? admin.creditPayment(*uid, tier, m_clock.now()) : std::nullopt;
         if (!gems)
             return status(404);
-        r["ret"] = 0;
+        r["ret"] = trace.ret = 0;
+        trace.uid = *uid;
         r["uid"] = jsonInt(*uid);
         r["credited"] = jsonInt(*gems);
         Log::info("admin: payment of tier " + std::to_string(tier) + " credited to uid " +

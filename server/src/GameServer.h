@@ -5,8 +5,10 @@
 // its own savepoint (a failing request undoes only itself), all of them under one commit, and
 // no request is answered before that commit.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +51,11 @@ public:
     HttpReply handle(const HttpRequest& request);
     Clock& clock() { return m_clock; }
 
+    /// Called once, from a server thread, when the database file was deleted or replaced while
+    /// serving; every request is refused from then on (503). Set before serving.
+    void setOnLost(std::function<void()> onLost) { m_onLost = std::move(onLost); }
+    bool lost() const { return m_lost.load(); }
+
     /// True for 127.0.0.0/8 and ::1 (also IPv4-mapped).
     static bool isLoopback(const std::string& address);
     static constexpr size_t kMaxTargetBytes = 4096;
@@ -57,13 +64,22 @@ public:
 private:
     GameServer(std::unique_ptr<Database> db, ServerOptions options);
     struct Job;
+    /// What the verbose log line says about a request.
+    struct Trace {
+        std::string what = "-";  // a known endpoint or admin path, never the request's text
+        int64_t uid = 0;
+        int ret = -1;
+    };
+    HttpReply route(const HttpRequest& request, Trace& trace);
+    void reportLost();
     void startCheckpointer(const std::string& dbPath);
     void runDatabaseThread();
     void runBatch(const std::vector<Job*>& batch);
     void runJob(Job& job);
-    HttpReply handleGame(const HttpRequest& request, std::string_view name, std::string_view query);
-    HttpReply handleAdmin(const HttpRequest& request, std::string_view path,
-                          std::string_view query);
+    HttpReply handleGame(const HttpRequest& request, std::string_view name, std::string_view query,
+                         Trace& trace);
+    HttpReply handleAdmin(const HttpRequest& request, std::string_view path, std::string_view query,
+                          Trace& trace);
 
     std::mutex m_mutex;  // guards m_db (the database thread holds it for a whole batch)
     std::unique_ptr<Database> m_db;
@@ -84,6 +100,9 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_stopSignal;
     bool m_stopping = false;
+
+    std::atomic<bool> m_lost{false};
+    std::function<void()> m_onLost;
 };
 
 }  // namespace skyserver

@@ -1,5 +1,11 @@
 #include "NameRules.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <stdexcept>
+
 #include "GameRules.h"
 
 namespace skyserver {
@@ -54,6 +60,23 @@ bool invisibleOrControl(char32_t cp) {
     return false;
 }
 
+// Drawn with ink: not white space, not a control, format or default-ignorable character
+// (which render as nothing), not a lone combining mark, not the blank braille pattern.
+bool visible(char32_t cp) {
+    const auto c = static_cast<UChar32>(cp);
+    if (!u_isgraph(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+        c == 0x2800) {
+        return false;
+    }
+    const auto type = static_cast<UCharCategory>(u_charType(c));
+    return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK &&
+           type != U_COMBINING_SPACING_MARK;
+}
+
+bool whiteSpace(char32_t cp) {
+    return u_isUWhiteSpace(static_cast<UChar32>(cp));
+}
+
 }  // namespace
 
 bool NameRules::validUtf8(std::string_view text) {
@@ -67,27 +90,54 @@ bool NameRules::validUtf8(std::string_view text) {
     return true;
 }
 
-bool NameRules::acceptable(std::string_view name) {
-    if (name.empty() || name.size() > static_cast<size_t>(rules::kNameMaxBytes))
-        return false;
-    bool onlySpaces = true;
-    for (size_t i = 0; i < name.size();) {
+bool NameRules::printable(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
         char32_t cp = 0;
-        const size_t len = decode(name, i, cp);
+        const size_t len = decode(text, i, cp);
         if (len == 0 || invisibleOrControl(cp))
             return false;
-        if (cp != ' ')
-            onlySpaces = false;
         i += len;
     }
-    if (onlySpaces)
-        return false;
-    constexpr std::string_view kDefault = "pilot";
-    if (name.size() > kDefault.size() && name.substr(0, kDefault.size()) == kDefault &&
-        name.find_first_not_of("0123456789", kDefault.size()) == std::string_view::npos) {
+    return true;
+}
+
+std::string NameRules::lookAlikeKey(std::string_view name) {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(error);
+    if (U_FAILURE(error))
+        throw std::runtime_error(std::string("Unicode data missing: ") + u_errorName(error));
+    const icu::UnicodeString folded =
+        fold->normalize(icu::UnicodeString::fromUTF8(
+                            icu::StringPiece(name.data(), static_cast<int32_t>(name.size()))),
+                        error);
+    if (U_FAILURE(error))
+        throw std::runtime_error(std::string("cannot fold a name: ") + u_errorName(error));
+    std::string key;
+    folded.toUTF8String(key);
+    return key;
+}
+
+bool NameRules::acceptable(std::string_view name) {
+    if (name.empty() || name.size() > static_cast<size_t>(rules::kNameMaxBytes) ||
+        !printable(name)) {
         return false;
     }
-    return true;
+    bool anyVisible = false;
+    char32_t first = 0, last = 0;
+    for (size_t i = 0; i < name.size();) {
+        char32_t cp = 0;
+        i += decode(name, i, cp);
+        if (first == 0)
+            first = cp;
+        last = cp;
+        anyVisible = anyVisible || visible(cp);
+    }
+    if (!anyVisible || whiteSpace(first) || whiteSpace(last))
+        return false;
+    const std::string key = lookAlikeKey(name);
+    constexpr std::string_view kDefault = "pilot";
+    return !(key.size() > kDefault.size() && key.compare(0, kDefault.size(), kDefault) == 0 &&
+             key.find_first_not_of("0123456789", kDefault.size()) == std::string::npos);
 }
 
 std::string NameRules::truncateUtf8(std::string_view text, size_t maxBytes) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "NameRules.h"
+
 namespace skyserver {
 
 namespace {
@@ -129,8 +131,9 @@ int64_t PlayerStore::create(const std::string& deviceId, const std::string& chan
         st.bind(5, rules::kNewGold).bind(6, rules::kNewGems).bind(7, now).run();
     }
     const int64_t uid = m_db.lastInsertId();
-    auto st = m_db.prepare("UPDATE players SET name = ? WHERE uid = ?");
-    st.bind(1, "pilot" + std::to_string(uid)).bind(2, uid).run();
+    const std::string name = "pilot" + std::to_string(uid);
+    auto st = m_db.prepare("UPDATE players SET name = ?, name_key = ? WHERE uid = ?");
+    st.bind(1, name).bind(2, NameRules::lookAlikeKey(name)).bind(3, uid).run();
     return uid;
 }
 
@@ -146,6 +149,8 @@ void PlayerStore::save(const Player& p, const Player* before) {
         return true;
     };
     const bool nameChanged = column("name", before && p.name != before->name);
+    if (nameChanged)
+        sql += ", name_key = ?";
     const bool channelChanged = column("channel", before && p.channel != before->channel);
     std::array<bool, kIntColumns.size()> intChanged{};
     for (size_t i = 0; i < kIntColumns.size(); ++i) {
@@ -169,8 +174,10 @@ void PlayerStore::save(const Player& p, const Player* before) {
     sql += " WHERE uid = ?";
     auto st = m_db.prepare(sql);
     int index = 1;
-    if (nameChanged)
+    if (nameChanged) {
         st.bind(index++, p.name);
+        st.bind(index++, NameRules::lookAlikeKey(p.name));
+    }
     if (channelChanged)
         st.bind(index++, p.channel);
     for (size_t i = 0; i < kIntColumns.size(); ++i) {
@@ -195,8 +202,8 @@ void PlayerStore::setChannel(int64_t uid, const std::string& channel) {
 }
 
 bool PlayerStore::nameTaken(const std::string& name, int64_t exceptUid) {
-    auto st = m_db.prepare("SELECT 1 FROM players WHERE name = ? AND uid <> ?");
-    st.bind(1, name).bind(2, exceptUid);
+    auto st = m_db.prepare("SELECT 1 FROM players WHERE name_key = ? AND uid <> ?");
+    st.bind(1, NameRules::lookAlikeKey(name)).bind(2, exceptUid);
     return st.step();
 }
 

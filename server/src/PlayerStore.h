@@ -23,6 +23,7 @@ public:
     void save(const Player& p, const Player* before = nullptr);
     void setTokenHash(int64_t uid, const std::string& hash);
     void setChannel(int64_t uid, const std::string& channel);
+    /// True when another player's name looks the same (NameRules::lookAlikeKey).
     bool nameTaken(const std::string& name, int64_t exceptUid);
 
     /// The ranking: players with an arena result and the bots, best record first.

@@ -1,8 +1,12 @@
 #include "Schema.h"
 
 #include <array>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "GameRules.h"
+#include "NameRules.h"
 
 namespace skyserver {
 
@@ -125,7 +129,13 @@ ALTER TABLE fights ADD COLUMN boss_draws INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE fights ADD COLUMN boss_paid INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-constexpr std::array<const char*, 2> kMigrations{kVersion1, kVersion2};
+// Names that look the same after compatibility folding are one name: each row keeps its key.
+constexpr const char* kVersion3 = R"sql(
+ALTER TABLE players ADD COLUMN name_key TEXT;
+CREATE INDEX players_name_key ON players (name_key);
+)sql";
+
+constexpr std::array<const char*, 3> kMigrations{kVersion1, kVersion2, kVersion3};
 
 void seedBots(Database& db, int64_t now) {
     for (const auto& bot : rules::kBots) {
@@ -153,6 +163,48 @@ void seedBots(Database& db, int64_t now) {
     }
 }
 
+void fillNameKeys(Database& db) {
+    std::vector<std::pair<int64_t, std::string>> names;
+    {
+        auto st = db.prepare("SELECT uid, name FROM players");
+        while (st.step())
+            names.emplace_back(st.integer(0), st.text(1));
+    }
+    for (const auto& [uid, name] : names) {
+        auto st = db.prepare("UPDATE players SET name_key = ? WHERE uid = ?");
+        st.bind(1, NameRules::lookAlikeKey(name)).bind(2, uid).run();
+    }
+}
+
+/// Runs the migrations from `version` on, in one transaction.
+void migrateFrom(Database& db, int64_t version, int64_t now) {
+    Transaction tx(db);
+    for (int64_t v = version; v < static_cast<int64_t>(kMigrations.size()); ++v) {
+        db.exec(kMigrations[static_cast<size_t>(v)]);
+        if (v == 0)
+            seedBots(db, now);
+        if (v == 2)
+            fillNameKeys(db);
+    }
+    db.exec("DELETE FROM schema_version");
+    auto st = db.prepare("INSERT INTO schema_version (version) VALUES (?)");
+    st.bind(1, static_cast<int64_t>(kMigrations.size())).run();
+    tx.commit();
+}
+
+/// Table name -> its columns in order: the layout, read from the catalogue only (the same
+/// cost for a file of any size).
+std::map<std::string, std::string> layoutOf(Database& db) {
+    std::map<std::string, std::string> tables;
+    auto st = db.prepare(
+        "SELECT m.name, group_concat(c.name, ',') FROM sqlite_schema AS m,"
+        " pragma_table_info(m.name) AS c WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'"
+        " GROUP BY m.name");
+    while (st.step())
+        tables[st.text(0)] = st.text(1);
+    return tables;
+}
+
 }  // namespace
 
 int Schema::currentVersion() {
@@ -160,8 +212,16 @@ int Schema::currentVersion() {
 }
 
 void Schema::migrate(Database& db, int64_t now) {
-    db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     int64_t version = 0;
+    {
+        auto st = db.prepare(
+            "SELECT count(*), sum(name = 'schema_version') FROM sqlite_schema WHERE type = "
+            "'table'");
+        st.step();
+        if (st.integer(0) > 0 && st.integer(1) == 0)
+            throw DbError("the database holds tables of another program");
+    }
+    db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     {
         auto st = db.prepare("SELECT version FROM schema_version");
         if (st.step())
@@ -171,18 +231,21 @@ void Schema::migrate(Database& db, int64_t now) {
         throw DbError("database was written by a newer server (schema version " +
                       std::to_string(version) + ")");
     }
-    if (version == currentVersion())
-        return;
-    Transaction tx(db);
-    for (int64_t v = version; v < currentVersion(); ++v) {
-        db.exec(kMigrations[static_cast<size_t>(v)]);
-        if (v == 0)
-            seedBots(db, now);
+    if (version < currentVersion())
+        migrateFrom(db, version, now);
+    // The tables must be the ones this version makes, column for column.
+    auto reference = Database::openInMemory();
+    reference->exec("CREATE TABLE schema_version (version INTEGER NOT NULL)");
+    migrateFrom(*reference, 0, now);
+    const auto expected = layoutOf(*reference);
+    const auto found = layoutOf(db);
+    for (const auto& [table, columns] : expected) {
+        const auto it = found.find(table);
+        if (it == found.end() || it->second != columns) {
+            throw DbError("the database's table " + table + " is not the one schema version " +
+                          std::to_string(currentVersion()) + " has");
+        }
     }
-    db.exec("DELETE FROM schema_version");
-    auto st = db.prepare("INSERT INTO schema_version (version) VALUES (?)");
-    st.bind(1, currentVersion()).run();
-    tx.commit();
 }
 
 }  // namespace skyserver

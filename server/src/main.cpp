@@ -2,7 +2,10 @@
 //           [--clock-rate N] [--verbose]
 // skyserver admin --db FILE COMMAND ...
 
+#include <signal.h>
+#include <unistd.h>
 #include <atomic>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
         Log::error("cannot open database: " + error);
         return 1;
     }
+    // A database file deleted under the server: stop rather than answer into nothing.
+    game->setOnLost([] { kill(getpid(), SIGTERM); });
     HttpServer http(*game);
     if (!http.bind(host, static_cast<int>(*port))) {
         Log::error("cannot listen on " + listen);
@@ -106,5 +111,5 @@ int main(int argc, char** argv) {
         stopper.join();
     }
     Log::info("stopped");
-    return ok ? 0 : 1;
+    return ok && !game->lost() ? 0 : 1;
 }

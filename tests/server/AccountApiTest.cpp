@@ -228,6 +228,45 @@ TEST_F(AccountApi, NamesAreValidatedAndUnique) {
     EXPECT_EQ(a.body["userInfo"]["id"].asString(), "\xE4\xB8\xAD\xE6\x96\x87 x");
 }
 
+TEST_F(AccountApi, NamesThatLookLikeAnotherAreTakenAndBlankOrPaddedOnesInvalid) {
+    const std::string alice = server.login("dev-alice");
+    const std::string bob = server.login("dev-bob");
+    auto setName = [&](const std::string& token, const std::string& encoded) {
+        return server.get("modify_user_profile", {{"id", encoded}, {"utoken", token}});
+    };
+    ASSERT_EQ(setName(alice, "Bob+Fire").body["ret"].asInt(), 72);
+    const std::string bobName =
+        server.get("get_tili_info", {{"utoken", bob}}).body["userInfo"]["id"].asString();
+    struct Case {
+        const char* encoded;
+        int ret;
+    };
+    for (const Case c : {
+             Case{"bob+fire", 74},            // case only
+             Case{"BOB+FIRE", 74},            //
+             Case{"%EF%BC%A2ob+Fire", 74},    // fullwidth B
+             Case{"Bob+%EF%AC%81re", 74},     // the ligature fi
+             Case{"Bob%C2%A0Fire", 74},       // no-break space
+             Case{"+Bob", 73},                // leading space
+             Case{"Bob+", 73},                // trailing space
+             Case{"Bob%E3%80%80", 73},        // trailing ideographic space
+             Case{"%E3%85%A4", 73},           // the Hangul filler: nothing to see
+             Case{"%E3%85%A4%E3%85%A4", 73},  //
+             Case{"%E2%A0%80", 73},           // blank braille pattern
+             Case{"%CC%81%CC%81", 73},        // combining marks alone
+             Case{"%EF%BD%90ILOT77", 73},     // the reserved default form in disguise
+         }) {
+        const Answer a = setName(bob, c.encoded);
+        EXPECT_EQ(a.body["ret"].asInt(), c.ret) << c.encoded;
+        EXPECT_EQ(a.body["userInfo"]["id"].asString(), bobName) << c.encoded;
+    }
+    // The owner may change the case of their own name.
+    EXPECT_EQ(setName(alice, "BOB+FIRE").body["ret"].asInt(), 72);
+    // Look-alikes of a bot's name or of another player's default name are taken too.
+    EXPECT_EQ(setName(bob, "FALCON").body["ret"].asInt(), 74);
+    EXPECT_EQ(setName(bob, "PILOT" + std::to_string(server.uidOf(alice))).body["ret"].asInt(), 73);
+}
+
 TEST_F(AccountApi, ChoiceIsStoredOnlyWhenOwned) {
     const std::string token = server.login("dev-choice");
     const int64_t uid = server.uidOf(token);

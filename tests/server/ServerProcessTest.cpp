@@ -9,7 +9,12 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "ServerHarness.h"
@@ -20,7 +25,9 @@ namespace {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& db) {
+    /// Starts the server on `db`; its standard error goes to `errorLog` when one is named.
+    explicit ServerProcess(const std::string& db, const std::vector<std::string>& extraArgs = {},
+                           const std::string& errorLog = {}) {
         int out[2];
         if (pipe(out) != 0)
             throw std::runtime_error("pipe");
@@ -29,8 +36,17 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl(SKYSERVER_BINARY, SKYSERVER_BINARY, "--db", db.c_str(), "--listen", "127.0.0.1:0",
-                  static_cast<char*>(nullptr));
+            if (!errorLog.empty()) {
+                const int err = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                dup2(err, STDERR_FILENO);
+            }
+            std::vector<std::string> args{SKYSERVER_BINARY, "--db", db, "--listen", "127.0.0.1:0"};
+            args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(SKYSERVER_BINARY, argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -43,6 +59,21 @@ public:
         m_port = std::stoi(m_announcement.substr(colon + 1));
         fclose(f);
     }
+    /// Waits up to `seconds` for the server to end by itself; its wait status, or -1.
+    int exitWithin(double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    int port() const { return m_port; }
     ~ServerProcess() {
         if (m_pid > 0)
             signal(SIGKILL);
@@ -186,18 +217,31 @@ TEST(AdminCommand, ChangesALiveDatabaseAndTheServerKeepsWritingSafely) {
         struct Bad {
             std::vector<std::string> args;
         };
-        for (const Bad& bad : {Bad{{"explode"}}, Bad{{"grant", "--uid", "999999", "--gold", "1"}},
-                               Bad{{"grant", "--uid", uid, "--gold", "12abc"}},
-                               Bad{{"grant", "--uid", uid, "--prop99", "1"}},
-                               Bad{{"notice", "--title", std::string(60, 'x')}},
-                               Bad{{"mail", "--all", "--uid", uid, "--title", "x"}},
-                               Bad{{"mail", "--all", "--title", "x", "--ugold", "-5"}}}) {
-            EXPECT_EQ(admin(db, bad.args).exitCode, 2) << bad.args[0];
+        for (const Bad& bad :
+             {Bad{{"explode"}}, Bad{{"grant", "--uid", "999999", "--gold", "1"}},
+              Bad{{"grant", "--uid", uid, "--gold", "12abc"}},
+              Bad{{"grant", "--uid", uid, "--prop99", "1"}},
+              Bad{{"notice", "--title", std::string(60, 'x')}},
+              Bad{{"mail", "--all", "--uid", uid, "--title", "x"}},
+              Bad{{"mail", "--all", "--title", "x", "--ugold", "-5"}},
+              Bad{{"grant", "--uid", uid, "--title", "x"}},
+              Bad{{"notice", "--title", "x", "--gold", "5"}}, Bad{{"players", "--uid", uid}},
+              Bad{{"players", "--all"}}, Bad{{"grant", "--uid", uid, "--prop0", "-1"}},
+              Bad{{"grant", "--uid", uid, "--prop8", "-5", "--gold", "1"}},
+              Bad{{"notice", "--title", "a\x1b[31mred"}},
+              Bad{{"notice", "--title", "ok", "--content",
+                   "\xE2\x80\xAE"
+                   "evil"}},
+              Bad{{"mail", "--all", "--title", "x", "--content", "two\nlines"}},
+              Bad{{"mail", "--all", "--title", "tab\there"}}}) {
+            EXPECT_EQ(admin(db, bad.args).exitCode, 2) << bad.args[0] << " " << bad.args.back();
         }
 
         const Json::Value config = server.get("/v1/user/config_info?utoken=" + token);
         EXPECT_EQ(config["userInfo"]["ugold"].asInt(), 5000);
         EXPECT_EQ(config["userItems"]["prop13"].asInt(), 2);
+        EXPECT_EQ(config["userItems"]["prop0"].asInt(), 1);
+        EXPECT_EQ(config["userItems"]["prop8"].asInt(), 1);
         EXPECT_EQ(server.get("/v1/user/get_system_info?utoken=" + token)["systemInfo"].size(), 2u);
         EXPECT_EQ(server.get("/v1/user/get_notice?utoken=" + token)["notice"].size(), 1u);
         const int fight =
@@ -215,6 +259,56 @@ TEST(AdminCommand, ChangesALiveDatabaseAndTheServerKeepsWritingSafely) {
     const Json::Value u = again.get("/v1/user/login?channelID=0&mac=op-1")["userInfo"];
     EXPECT_EQ(u["ugold"].asInt(), 5100);
     EXPECT_EQ(again.get(overTarget + u["utoken"].asString()), settled);
+}
+
+TEST(AdminCommand, MakesADatabaseOnlyWhenAskedTo) {
+    TempDir dir;
+    const std::string db = (dir.path() / "typo.db").string();
+    EXPECT_EQ(admin(db, {"players"}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(db));
+    EXPECT_EQ(admin(db, {"--create", "players"}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(db));
+    EXPECT_EQ(admin(db, {"players"}).exitCode, 0);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ServerProcess, StopsWhenItsDatabaseFileIsDeleted) {
+    TempDir dir;
+    const std::string db = (dir.path() / "sky.db").string();
+    const std::string log = (dir.path() / "err.txt").string();
+    ServerProcess server(db, {}, log);
+    ASSERT_EQ(server.get("/v1/user/login?channelID=0&mac=gone")["ret"].asInt(), 0);
+    std::filesystem::remove(db);
+    // Nothing is acknowledged into a file nobody can open again.
+    EXPECT_NE(server.get("/v1/user/login?channelID=0&mac=gone2")["ret"].asInt(), 0);
+    const int status = server.exitWithin(5);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(readFile(log).find("database file was deleted"), std::string::npos) << readFile(log);
+}
+
+TEST(ServerProcess, VerboseLogsEveryRequestAlsoTheOnesRefusedEarly) {
+    TempDir dir;
+    const std::string log = (dir.path() / "err.txt").string();
+    ServerProcess server((dir.path() / "sky.db").string(), {"--verbose"}, log);
+    httplib::Client c("127.0.0.1", server.port());
+    c.set_url_encode(false);
+    c.Get("/v1/user/evil%0Aline?x=1");                // unknown endpoint: 404
+    c.Post("/v1/user/login", "", "text/plain");       // 405
+    c.Get("/v1/user/login?mac=a&mac=b&channelID=0");  // duplicate key: 400
+    c.Get("/v1/user/config_info");                    // no token: 401
+    c.Get("/v1/user/login?channelID=0&mac=seen");     // 200
+    server.signal(SIGTERM);
+    const std::string text = readFile(log);
+    for (const char* line :
+         {"- uid=0 status=404", "login uid=0 status=405", "login uid=0 status=400",
+          "config_info uid=0 status=401", "login uid=13 status=200 ret=0"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_EQ(text.find("evil"), std::string::npos) << text;
 }
 
 TEST(ServerProcess, RefusesADatabaseItCannotOpen) {
