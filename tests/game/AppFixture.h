@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WorldReset.h"
@@ -56,6 +57,7 @@ protected:
     }
 
     void TearDown() override {
+        failOnUnexpectedErrors();
         kite::setLogCapture(nullptr);
         resetWorld();
         kite::Director::getInstance()->setRenderer(nullptr);
@@ -145,9 +147,100 @@ protected:
         return n;
     }
 
+    /// While it lives, error lines that contain its text are expected; it fails the test when
+    /// none came. Any other error line fails the test at its end (or at clearLog).
+    class ExpectedErrors {
+    public:
+        ExpectedErrors(AppTest& test, std::string text) : m_test(test) {
+            m_test.m_expected.push_back({std::move(text), m_test.m_log.size(), std::string::npos});
+            m_index = m_test.m_expected.size() - 1;
+        }
+        ~ExpectedErrors() {
+            Expectation& e = m_test.m_expected[m_index];
+            e.end = m_test.m_log.size();
+            EXPECT_TRUE(e.seen || m_test.anyErrorLine(e))
+                << "no error line with \"" << e.text << "\" was logged:\n"
+                << m_test.m_log;
+        }
+        ExpectedErrors(const ExpectedErrors&) = delete;
+        ExpectedErrors& operator=(const ExpectedErrors&) = delete;
+
+    private:
+        AppTest& m_test;
+        size_t m_index;
+    };
+
+    /// `auto expected = expectErrors("is corrupt");` before the step that must log it.
+    [[nodiscard]] ExpectedErrors expectErrors(std::string text) {
+        return ExpectedErrors(*this, std::move(text));
+    }
+
+    /// Checks the error lines so far, then forgets the log (for counting what comes next).
+    void clearLog() {
+        failOnUnexpectedErrors();
+        m_log.clear();
+        m_checked = 0;
+        // What lives goes on covering the new log; what ended covers nothing any more.
+        for (Expectation& e : m_expected) {
+            e.begin = 0;
+            if (e.end != std::string::npos)
+                e.end = 0;
+        }
+    }
+
     std::filesystem::path m_dir, m_writable, m_res;
     std::unique_ptr<kite::Renderer> m_null;
     std::string m_log;
+
+private:
+    struct Expectation {
+        std::string text;
+        size_t begin, end;  ///< the part of the log it covers; end is npos while it lives
+        bool seen = false;  ///< a line it covers was checked (and maybe cleared) already
+    };
+
+    /// Calls `line(at, text)` for each error line of the log from `from` on.
+    template <class F>
+    void forEachErrorLine(size_t from, F line) const {
+        static const std::string kError = "[error] ";
+        for (size_t at = from; at < m_log.size();) {
+            const size_t next = m_log.find('\n', at);
+            const size_t stop = next == std::string::npos ? m_log.size() : next;
+            if (m_log.compare(at, kError.size(), kError) == 0)
+                line(at, std::string_view(m_log).substr(at, stop - at));
+            at = stop + 1;
+        }
+    }
+
+    bool covers(const Expectation& e, size_t at, std::string_view line) const {
+        return at >= e.begin && at < e.end && line.find(e.text) != std::string_view::npos;
+    }
+
+    bool anyErrorLine(const Expectation& e) const {
+        bool found = false;
+        forEachErrorLine(e.begin, [&](size_t at, std::string_view line) {
+            found = found || covers(e, at, line);
+        });
+        return found;
+    }
+
+    /// Every error line no expectation covers fails the test: a fault that only logs would
+    /// otherwise pass unseen.
+    void failOnUnexpectedErrors() {
+        forEachErrorLine(m_checked, [&](size_t at, std::string_view line) {
+            bool expected = false;
+            for (Expectation& e : m_expected) {
+                if (covers(e, at, line))
+                    expected = e.seen = true;
+            }
+            if (!expected)
+                ADD_FAILURE() << "unexpected error in the log: " << line;
+        });
+        m_checked = m_log.size();
+    }
+
+    std::vector<Expectation> m_expected;
+    size_t m_checked = 0;  ///< the log before this offset has been checked
 };
 
 /// Counts the posts of one notification.

@@ -154,7 +154,8 @@ TEST_F(Lifecycle, ShutdownReleasesTheScenesBeforeTheRegistry) {
 TEST_F(Lifecycle, DamagedFilesDoNotStopTheLaunch) {
     apptest::writeFile(m_writable / "settings.txt", "isPlayMusic=1\nbroken line\n");
     apptest::writeFile(m_res / "xml" / "text.xml", "not xml at all");
-    kite::FileUtils::getInstance()->setResourceRoot(m_res.string());
+    auto corrupt = expectErrors("is corrupt");
+    auto broken = expectErrors("read root node error");
     app::surfaceCreated(854, 480);
     kite::Director::getInstance()->stepFrames(3);
     ASSERT_NE(kite::Director::getInstance()->getRunningScene(), nullptr);

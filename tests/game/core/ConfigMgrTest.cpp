@@ -71,7 +71,8 @@ TEST_F(TextTable, MissingOrBrokenTableLogsOnceAndGivesEmptyTexts) {
         kite::FileUtils::getInstance()->setResourceRoot(m_res.string());
         if (contents)
             writeTable(contents);
-        m_log.clear();
+        clearLog();
+        auto broken = expectErrors("read root node error");
         ConfigMgr* t = ConfigMgr::instance();
         for (int i = 0; i < 5; ++i) {
             EXPECT_STREQ(t->text("tips0"), "");

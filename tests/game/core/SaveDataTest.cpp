@@ -114,7 +114,8 @@ TEST_F(AppTest, CorruptOrTruncatedSettingsStartFreshAndKeepTheFileAside) {
         kite::UserDefault::destroyInstance();
         const auto file = m_writable / "settings.txt";
         apptest::writeFile(file, contents);
-        m_log.clear();
+        clearLog();
+        auto corrupt = expectErrors("is corrupt");
         CGameParameter p;
         p.GetGameData();
         EXPECT_EQ(p.m_powerNumber, 5);

@@ -183,9 +183,11 @@ TEST_F(DesktopHost, OnlinePurchaseThatTheServerRefusesCreditsNothing) {
     LoopbackPeer refusing("{\"ret\":-1}", 404);
     EntityMgr::instance()->setIsOnline(true);
     setTier(1, 30, 30);
+    auto refused = expectErrors("did not credit");
     bridge(refusing.baseUrl(), DesktopBridge::TestPurchase::Accept).MessageRechange(7, 30, 30);
     EXPECT_EQ(refusing.requests().size(), 1u);
     // An amount that matches no tier is not sent at all.
+    auto unknownTier = expectErrors("nothing credited");
     bridge(refusing.baseUrl(), DesktopBridge::TestPurchase::Accept).MessageRechange(7, 31, 30);
     EXPECT_EQ(refusing.requests().size(), 1u);
     EXPECT_EQ(EntityMgr::instance()->m_gameParameter.m_gemNumber, 0);
@@ -238,6 +240,7 @@ TEST_F(DesktopHost, DeviceIdIsMadeOnceAndKeptPrivate) {
 
 TEST_F(DesktopHost, DamagedDeviceIdIsReplacedAndUnreadableOneIsLeftAlone) {
     apptest::writeFile(m_writable / DeviceId::kFileName, "not an id\n");
+    auto damaged = expectErrors("is damaged");
     const std::string replaced = DeviceId::loadOrCreate(m_writable.string());
     EXPECT_TRUE(DeviceId::isWellFormed(replaced));
     EXPECT_EQ(DeviceId::loadOrCreate(m_writable.string()), replaced);
@@ -246,7 +249,8 @@ TEST_F(DesktopHost, DamagedDeviceIdIsReplacedAndUnreadableOneIsLeftAlone) {
     // A folder where the file should be cannot be read (even by root): a session-only id.
     std::filesystem::remove(m_writable / DeviceId::kFileName);
     std::filesystem::create_directory(m_writable / DeviceId::kFileName);
-    m_log.clear();
+    clearLog();
+    auto unreadable = expectErrors("cannot read");
     const std::string session = DeviceId::loadOrCreate(m_writable.string());
     EXPECT_TRUE(DeviceId::isWellFormed(session));
     EXPECT_EQ(countInLog("cannot read"), 1) << m_log;

@@ -12,6 +12,13 @@ namespace hubtest {
 
 class HubTest : public apptest::AppTest {
 protected:
+    /// The save data of a fresh start, loaded as the launch loads it (the first pet and
+    /// airship chosen), before the test changes what it needs.
+    void SetUp() override {
+        AppTest::SetUp();
+        EntityMgr::instance()->m_gameParameter.GetGameData();
+    }
+
     template <class T>
     static T* onScreen() {
         return childOf<T>(running());
