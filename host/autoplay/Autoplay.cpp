@@ -31,7 +31,13 @@ std::string Summary::line() const {
                   "runs=%d deaths=%d distance=%d score=%d coins=%d kills=%d frames=%u "
                   "sim_seconds=%.2f wall_seconds=%.3f",
                   runs, deaths, distance, score, coins, kills, frames, simSeconds, wallSeconds);
-    return buf;
+    std::string out = buf;
+    if (arena) {
+        std::snprintf(buf, sizeof buf, " matches=%d wins=%d arena_score=%d stages=%d", matches,
+                      wins, arenaScore, stages);
+        out += buf;
+    }
+    return out;
 }
 
 AutoplayBot* AutoplayBot::create() {

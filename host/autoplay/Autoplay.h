@@ -26,6 +26,13 @@ struct Summary {
     unsigned frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
+    /// Arena play: the line also gives the matches settled, those won and the arena score.
+    bool arena = false;
+    int matches = 0;
+    int wins = 0;
+    int arenaScore = 0;
+    /// Entries on the layer-stage stack at the end (the hub's and the arena's between matches).
+    int stages = 0;
     /// One line of key=value pairs.
     std::string line() const;
 };

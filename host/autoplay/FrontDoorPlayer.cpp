@@ -3,8 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "arena/ArenaTables.h"
+#include "arena/AthleticsLayer.h"
+#include "arena/AthleticsSettlement.h"
+#include "arena/ChallengeEntrance.h"
 #include "core/EntityMgr.h"
 #include "hub/PromptLayer.h"
+#include "hub/SetName.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
 #include "net/HttpProxy.h"
@@ -37,6 +42,15 @@ bool shown(const Node* node) {
         if (!n->isVisible())
             return false;
     return node != nullptr;
+}
+
+/// The first entry kind the save data can pay for, or 0.
+int affordableEntry() {
+    const CGameParameter& save = EntityMgr::instance()->m_gameParameter;
+    for (const arena::EntryKind& entry : arena::kEntryKinds)
+        if (arena::affords(entry, save))
+            return entry.kind;
+    return 0;
 }
 
 }  // namespace
@@ -89,6 +103,7 @@ void FrontDoorPlayer::flyRun(Scene* scene) {
         scene->addChild(m_bot.get(), kBotZ);
         m_current = autoplay::Summary();
         m_deadFrames = 0;
+        m_matchCounted = false;
         ++m_runs;
     }
     EntityMgr* reg = EntityMgr::instance();
@@ -109,11 +124,35 @@ void FrontDoorPlayer::flyRun(Scene* scene) {
         } else if (SKYGameOverLayer* result = childOf<SKYGameOverLayer>(run)) {
             if (shown(result->getButtonMenu()) && !result->getButtonMenu()->getChildren().empty())
                 tapNode(result->getButtonMenu()->getChildren().front());
+        } else {
+            leaveMatch(run);
         }
     }
     const double interval = Director::getInstance()->getAnimationInterval();
     if (double(++m_deadFrames) * interval > kStuckAfterDeathSeconds)
         m_stuck = true;
+}
+
+void FrontDoorPlayer::leaveMatch(Node* run) {
+    auto* settlement = childOf<AthleticsSettlement>(run);
+    if (!settlement)
+        return;
+    if (PromptLayer* retry = childOf<PromptLayer>(settlement)) {
+        tapNode(retry->getMenu()->getChildren().back());  // OK: report the match again
+        return;
+    }
+    if (!settlement->isResultShown())
+        return;
+    if (!m_matchCounted) {
+        m_matchCounted = true;
+        ++m_matches;
+        m_wins += settlement->getResult() == AthleticsSettlement::kWon;
+    }
+    // The notice of a finished task comes first.
+    if (PromptLayer* prompt = childOf<PromptLayer>(run))
+        tapFirstButton(prompt);
+    else if (shown(settlement->getSureMenu()))
+        tapNode(settlement->getSureMenu()->getChildren().front());
 }
 
 void FrontDoorPlayer::closeRun() {
@@ -143,6 +182,10 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
             tapFirstButton(prompt);
             return;
         }
+        if (m_arena) {
+            lookAtArena(hub);
+            return;
+        }
         if (shown(hub->getStartMenu()))
             tapNode(hub->getStartMenu()->getChildren().front());
         else if (shown(hub->getWujingMenu()))
@@ -150,8 +193,62 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
     }
 }
 
+void FrontDoorPlayer::lookAtArena(SkyOptionLayer* hub) {
+    if (hub->getSearchView())
+        return;  // the opponent is on its way
+    if (auto* name = childOf<SetName>(hub)) {
+        if (PromptLayer* question = childOf<PromptLayer>(name)) {
+            tapNode(question->getMenu()->getChildren().back());  // OK: into the arena
+        } else if (!name->isPending()) {
+            name->getNameBox()->setText("Ace" + std::to_string(1000 + m_taps % 9000));
+            tapNode(name->getOkItem());
+        }
+        return;
+    }
+    if (shown(hub->getStartMenu())) {
+        tapNode(hub->getStartMenu()->getChildren().front());
+        return;
+    }
+    const int kind = affordableEntry();
+    if (auto* entrance =
+            dynamic_cast<ChallengeEntrance*>(hub->getChildByTag(AthleticsLayer::kEntranceTag))) {
+        if (PromptLayer* message = childOf<PromptLayer>(entrance))
+            tapFirstButton(message);
+        else if (kind == 0)
+            tapNode(entrance->getMenu()->getChildren().back());  // back
+        else
+            tapNode(entrance->getCardMenu()->getChildren()[size_t(kind - 1)]);
+        return;
+    }
+    auto* lobby = dynamic_cast<AthleticsLayer*>(hub->getChildByTag(SkyOptionLayer::kArenaLobbyTag));
+    if (lobby && shown(lobby)) {
+        if (PromptLayer* prompt = childOf<PromptLayer>(lobby))
+            tapFirstButton(prompt);
+        else if (lobby->getAcceptBtn()->isEnabled())
+            tapNode(lobby->getAcceptBtn());
+        else if (kind == 0)
+            tapNode(lobby->getBackItem());
+        else if (lobby->getRankingView())  // the ranking has come: the lobby is ready
+            tapNode(lobby->getBeginItem());
+        return;
+    }
+    // Home: into the arena while an entry can be paid, else an endless run for gold.
+    if (kind != 0 && shown(hub->getArenaMenu()))
+        tapNode(hub->getArenaMenu()->getChildren().front());
+    else if (shown(hub->getWujingMenu()))
+        tapNode(hub->getWujingMenu()->getChildren().front());
+}
+
 autoplay::Summary FrontDoorPlayer::summary() const {
     autoplay::Summary s = m_totals;
+    s.arena = m_arena;
+    s.matches = m_matches;
+    s.wins = m_wins;
+    if (EntityMgr* reg = EntityMgr::instanceIfAny()) {
+        s.arenaScore = reg->LoginHwnd().m_myInfo.m_score;
+        if (const IntStack* stack = reg->getIntStack())
+            s.stages = stack->size();
+    }
     s.runs = m_runs;
     s.deaths += m_bot ? m_bot->getDeaths() : 0;
     s.distance += m_current.distance;
@@ -161,10 +258,10 @@ autoplay::Summary FrontDoorPlayer::summary() const {
     return s;
 }
 
-autoplay::Summary FrontDoorPlayer::play(double seconds, bool draw, bool online) {
+autoplay::Summary FrontDoorPlayer::play(double seconds, bool draw, bool online, bool arena) {
     const auto wallStart = std::chrono::steady_clock::now();
     Director* d = Director::getInstance();
-    FrontDoorPlayer player(online);
+    FrontDoorPlayer player(online, arena);
     const unsigned frames = unsigned(seconds / d->getAnimationInterval() + 0.5);
     const auto frame = std::chrono::duration<double>(d->getAnimationInterval());
     unsigned done = 0;

@@ -1,12 +1,15 @@
 #pragma once
 // Plays the game from its first scene the way a person would: offline on the start-up
 // screen, the endless-run and start buttons of the hub, a run flown by the run's autoplay
-// bot, and back to the hub. It acts only through taps at the middle of a button. To find the
-// buttons it reads the running scene's node tree (the run scene by its tag 1234; the start-up
-// screen, the hub, prompts, the pause layer, the relive offer and the result screen as
-// children, and their menus); for the summary it reads the registry (`EntityMgr`): the run
-// layer, the background's distance, the status panel's score and coins, and the enemy
-// bridge's kill count. Online, it reads whether the HTTP queue is busy, to wait in real time.
+// bot, and back to the hub. In arena play it goes online into the arena instead: a name when
+// asked, the lobby (claiming the three-day reward when it is due), an entry it can afford,
+// the item shop's start, the match and its settlement, and back to the lobby; with no entry
+// affordable it flies an endless run for gold first. It acts only through taps at the middle of a
+// button. To find the buttons it reads the running scene's node tree (the run scene by its tag
+// 1234; the start-up screen, the hub, prompts, the pause layer, the relive offer and the result
+// screen as children, and their menus); for the summary it reads the registry (`EntityMgr`): the
+// run layer, the background's distance, the status panel's score and coins, and the enemy bridge's
+// kill count. Online, it reads whether the HTTP queue is busy, to wait in real time.
 #include "host/autoplay/Autoplay.h"
 #include "kite/Ref.h"
 
@@ -16,6 +19,7 @@ class Scene;
 }  // namespace kite
 
 class PromptLayer;
+class SkyOptionLayer;
 
 class FrontDoorPlayer {
 public:
@@ -27,8 +31,10 @@ public:
     /// (the result screen's presentation takes a few).
     static constexpr double kStuckAfterDeathSeconds = 60;
 
-    /// `online`: the player goes online on the start-up screen instead of offline.
-    explicit FrontDoorPlayer(bool online = false) : m_online(online) {}
+    /// `online`: the player goes online on the start-up screen instead of offline; `arena`
+    /// (online only): arena matches instead of endless runs.
+    explicit FrontDoorPlayer(bool online = false, bool arena = false)
+        : m_online(online), m_arena(online && arena) {}
 
     /// Looks at the running scene and acts; call once per frame.
     void step();
@@ -42,10 +48,15 @@ public:
     /// Launch is done by the caller; runs the director for `seconds` of simulated time with a
     /// player at the front door. `draw` draws each frame with the director's renderer. While
     /// a server request is under way the frames follow real time, as the server's do.
-    static autoplay::Summary play(double seconds, bool draw = true, bool online = false);
+    static autoplay::Summary play(double seconds, bool draw = true, bool online = false,
+                                  bool arena = false);
 
 private:
     void lookAtScreen(kite::Scene* scene);
+    /// The hub in arena play: one step towards the next match.
+    void lookAtArena(SkyOptionLayer* hub);
+    /// After a death in a match: the settlement's OK once its result is shown.
+    void leaveMatch(kite::Node* run);
     void flyRun(kite::Scene* scene);
     void tapNode(const kite::Node* node);
     /// A message's OK, a question's Cancel.
@@ -53,6 +64,10 @@ private:
     void closeRun();
 
     bool m_online = false;
+    bool m_arena = false;
+    bool m_matchCounted = false;
+    int m_matches = 0;
+    int m_wins = 0;
     unsigned m_frame = 0;
     kite::Scene* m_screen = nullptr;  // identity only
     unsigned m_screenFrames = 0;

@@ -132,6 +132,9 @@ bool apply(Options& o, const FlagSpec& f, const std::string& value, bool fromEnv
         case FlagId::Online:
             o.online = fromEnv ? truthy(value) : true;
             break;
+        case FlagId::Arena:
+            o.arena = fromEnv ? truthy(value) : true;
+            break;
         case FlagId::Seconds:
             if (!parseLong(value, 1, 1LL << 30, n)) {
                 error = where + ": expected a positive number of seconds, not '" + value + "'";

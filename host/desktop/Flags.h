@@ -26,6 +26,7 @@ enum class FlagId {
     Lucky,
     Autoplay,
     Online,
+    Arena,
     Seconds,
     AudioList,
     Boss,
@@ -41,7 +42,7 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 22> kFlags{{
+inline constexpr std::array<FlagSpec, 23> kFlags{{
     {FlagId::Res, "--res", "SKY_RES", "DIR",
      "resource folder (default: ../share/sky beside the program, else PREFIX/share/sky; "
      "for the program in its build folder, the build's res/)"},
@@ -72,6 +73,10 @@ inline constexpr std::array<FlagSpec, 22> kFlags{{
      "prints a summary line at the end"},
     {FlagId::Online, "--online", "SKY_ONLINE", nullptr,
      "with --autoplay: the player goes online on the start-up screen"},
+    {FlagId::Arena, "--arena", "SKY_ARENA", nullptr,
+     "with --autoplay --online: the player plays arena matches (name, lobby, entry, search, "
+     "match, settlement) instead of endless runs; the summary adds matches, wins and "
+     "arena_score"},
     {FlagId::Seconds, "--seconds", "SKY_SECONDS", "S",
      "with --autoplay: stop after S simulated seconds (default 60)"},
     {FlagId::AudioList, "--audio-list", "SKY_AUDIO_LIST", "FILE",
@@ -104,6 +109,7 @@ struct Options {
     std::optional<int> lucky;
     bool autoplay = false;
     bool online = false;
+    bool arena = false;
     double seconds = 60;
     std::string audioList;
     std::optional<int> boss;

@@ -187,7 +187,7 @@ int runWindow(const skyhost::Options& o) {
     kite::Director* director = kite::Director::getInstance();
     const unsigned start = director->getTotalFrames();
     // With --autoplay a player goes through the screens; in a run the bot flies.
-    FrontDoorPlayer player(o.online);
+    FrontDoorPlayer player(o.online, o.arena);
     unsigned seen = director->getTotalFrames();
     while (!g_stop && !director->hasEnded() && window->pollEvents()) {
         window->stepRealTime();
@@ -225,7 +225,7 @@ int runHeadless(const skyhost::Options& o) {
     else if (o.scene == "run")
         summary = autoplay::run(o.seconds, runChoice(o));
     else
-        summary = FrontDoorPlayer::play(o.seconds, true, o.online);
+        summary = FrontDoorPlayer::play(o.seconds, true, o.online, o.arena);
     endSession(o, offscreen.get());
     if (summary) {
         std::fflush(stderr);

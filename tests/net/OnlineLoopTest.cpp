@@ -1,7 +1,8 @@
 // The whole online loop through the desktop program, against the reference server on
 // 127.0.0.1: the autoplay player logs in, the configuration opens the hub, the start request
 // opens a run, the run ends with the game-over request, and the player is back in the hub
-// for another run. The server's database then holds the settled run.
+// for another run. The server's database then holds the settled run. In arena play the player
+// goes from the lobby through matches and back, and the server keeps the game's arena score.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "NetTestUtil.h"
 
@@ -21,8 +23,10 @@ using namespace nettest;
 
 namespace {
 
-/// Runs the program with the environment entry and returns its standard output.
-std::string runSky(const std::string& serverUrl, const std::string& writable, int& status) {
+/// Runs the program's online autoplay for `seconds` (with `--arena` when `arena`) and returns
+/// its standard output.
+std::string runSky(const std::string& serverUrl, const std::string& writable, int& status,
+                   const char* seconds = "600", bool arena = false) {
     int out[2];
     if (pipe(out) != 0)
         return "";
@@ -33,8 +37,9 @@ std::string runSky(const std::string& serverUrl, const std::string& writable, in
         close(out[1]);
         setenv("SKY_SERVER", serverUrl.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(SKY_BINARY, SKY_BINARY, "--headless", "--autoplay", "--online", "--seconds", "600",
-              "--seed", "4", "--writable", writable.c_str(), static_cast<char*>(nullptr));
+        execl(SKY_BINARY, SKY_BINARY, "--headless", "--autoplay", "--online", "--seconds", seconds,
+              "--seed", "4", "--writable", writable.c_str(), arena ? "--arena" : nullptr,
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -46,6 +51,23 @@ std::string runSky(const std::string& serverUrl, const std::string& writable, in
     close(out[0]);
     waitpid(pid, &status, 0);
     return text;
+}
+
+/// The server's players list: uid, name, bot, gold, gems, points, score, arena record.
+std::vector<std::vector<std::string>> humans(const SkyServer& server) {
+    std::string players;
+    EXPECT_EQ(server.admin({"players"}, &players), 0);
+    std::vector<std::vector<std::string>> out;
+    std::istringstream rows(players);
+    for (std::string row; std::getline(rows, row);) {
+        std::vector<std::string> cols;
+        std::istringstream in(row);
+        for (std::string col; std::getline(in, col, '\t');)
+            cols.push_back(col);
+        if (cols.size() >= 8 && cols[2] == "0")
+            out.push_back(cols);
+    }
+    return out;
 }
 
 }  // namespace
@@ -71,20 +93,34 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
     EXPECT_GE(std::stoi(m[1]), 2) << out;
     EXPECT_GE(std::stoi(m[2]), 1) << out;
 
-    std::string players;
-    ASSERT_EQ(server.admin({"players"}, &players), 0);
-    // uid, name, bot, gold, gems, points, score, arena record: the one human has gold now.
-    int humans = 0, gold = 0;
-    std::istringstream rows(players);
-    for (std::string row; std::getline(rows, row);) {
-        std::istringstream cols(row);
-        std::string uid, name, bot, coins;
-        if (std::getline(cols, uid, '\t') && std::getline(cols, name, '\t') &&
-            std::getline(cols, bot, '\t') && std::getline(cols, coins, '\t') && bot == "0") {
-            ++humans;
-            gold = std::atoi(coins.c_str());
-        }
-    }
-    EXPECT_EQ(humans, 1) << players;
-    EXPECT_GT(gold, 0) << players;
+    // The one human has gold now.
+    const auto players = humans(server);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_GT(std::atoi(players[0][3].c_str()), 0);
+}
+
+TEST(OnlineLoop, ArenaAutoplayPlaysMatchesAndTheServerKeepsTheGamesArenaScore) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "fifteen simulated minutes take too long instrumented; the game tests play "
+                    "ten matches on the headless director";
+#endif
+    // Fifteen minutes: endless runs until an entry can be paid, then matches (about 40 s of
+    // real time, most of it the server's replies one a second).
+    SkyServer server({"--clock-rate", "100"});
+    ASSERT_TRUE(server.started());
+    const std::string writable = (server.database().parent_path() / "writable").string();
+    int status = -1;
+    const std::string out = runSky(server.baseUrl(), writable, status, "900", true);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        out, m, std::regex("matches=([0-9]+) wins=([0-9]+) arena_score=([0-9]+) stages=([0-9]+)")))
+        << out;
+    EXPECT_GE(std::stoi(m[1]), 1) << out;
+    // Between matches the stack holds the hub's and the arena's stages, with at most the
+    // open screen's and the item shop's above them; it never grows from match to match.
+    EXPECT_LE(std::stoi(m[4]), 4) << out;
+    const auto players = humans(server);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0][6], m[3].str()) << out;  // the arena score
 }
