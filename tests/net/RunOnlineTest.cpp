@@ -1,11 +1,12 @@
 // A run online against a recording server on 127.0.0.1: its stored items are used only when
 // the server agrees, a failed use or settlement is asked again with the same numbers, and the
-// end of the run goes to the server.
+// end of the run goes to the server; an arena run ends in its settlement, resent the same way.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "NetTestUtil.h"
+#include "arena/AthleticsSettlement.h"
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "hub/PromptLayer.h"
@@ -16,6 +17,14 @@
 using namespace nettest;
 
 namespace {
+
+template <class T>
+T* childOf(kite::Node* parent) {
+    for (kite::Node* child : parent->getChildren())
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
 
 class RunOnlineTest : public ::testing::Test {
 protected:
@@ -46,13 +55,7 @@ protected:
         kite::Director::getInstance()->setRenderer(nullptr);
     }
 
-    PromptLayer* question() const {
-        for (kite::Node* child : m_run->getChildren()) {
-            if (auto* p = dynamic_cast<PromptLayer*>(child))
-                return p;
-        }
-        return nullptr;
-    }
+    PromptLayer* question() const { return childOf<PromptLayer>(m_run); }
     std::vector<std::string> targets() const {
         std::vector<std::string> out;
         for (const auto& h : m_server.hits()) {
@@ -112,4 +115,38 @@ TEST_F(RunOnlineTest, TheEndOfTheRunIsSettledByTheServerAndResentAfterAFailure) 
               std::string::npos)
         << sent[0];
     EXPECT_EQ(sent[1].rfind(expected, 0), 0u) << sent[1];
+}
+
+TEST_F(RunOnlineTest, AnArenaRunIsSettledByTheServerAndARetrySendsTheSameNumbers) {
+    Login& login = EntityMgr::instance()->LoginHwnd();
+    login.setG_Ischallenging(true);
+    login.setEntryTypeID(3);
+    UserAthleticsInfo rival;
+    rival.m_uid = 5;
+    login.setPK_player(rival);
+    m_server.setReply({500, "{}", false});
+    m_run->gameOver();
+    auto* settlement = childOf<AthleticsSettlement>(m_run);
+    ASSERT_NE(settlement, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return childOf<PromptLayer>(settlement) != nullptr; }, 5));
+    EXPECT_FALSE(settlement->isResultShown());
+
+    m_server.setReply(
+        {200, R"({"ret":17,"taskFinishID":0,"userInfo":{"ugold":5,"pk_win_count":1}})", false});
+    childOf<PromptLayer>(settlement)->removeFromParent();
+    settlement->popuplayerSureBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return settlement->isResultShown(); }, 5));
+    EXPECT_EQ(settlement->getResult(), AthleticsSettlement::kWon);
+    const auto sent = targets();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string expected = "/v1/user/jjc_pk_end?entryTypeID=3&fightID=8&gold=" +
+                                 std::to_string(settlement->getFinalGold()) +
+                                 "&item0_count=0&item1_count=0&item2_count=0&maxRange=";
+    const std::string tail =
+        "&pk_player_uid=5&record=" + std::to_string(settlement->getFinalScore()) + "&utoken=TOKEN";
+    for (const std::string& target : sent) {
+        EXPECT_EQ(target.rfind(expected, 0), 0u) << target;
+        EXPECT_NE(target.find(tail), std::string::npos) << target;
+    }
+    EXPECT_EQ(EntityMgr::instance()->m_gameParameter.m_coinsNumber, 5 + settlement->getFinalGold());
 }
