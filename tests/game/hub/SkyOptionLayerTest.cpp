@@ -267,6 +267,20 @@ TEST_F(Hub, StartFliesTheLastPointForAFifthOfASecondAndLeavesForTheRun) {
     EXPECT_EQ(EntityMgr::instance()->getG_skyOptionLayer(), nullptr);
 }
 
+TEST_F(Hub, OnlineWithoutAStaminaRowAnAcceptedStartStillLeavesForTheRun) {
+    EntityMgr::instance()->setIsOnline(true);
+    SkyOptionLayer* hub = runHub();  // the stamina reply never comes: no row is drawn
+    ASSERT_EQ(hub->getLastPower(), nullptr);
+    press(hub->getWujingMenu());
+    press(hub->getStartMenu());
+    hub->receiveServiceStartGameMsg(true, 30, 4, 0);
+    seconds(0.2);
+    EXPECT_EQ(onScreen<SkyOptionLayer>(), hub);
+    seconds(0.15);
+    EXPECT_NE(onScreen<LoadingResources>(), nullptr);
+    EXPECT_EQ(stackSize(), 0);
+}
+
 TEST_F(Hub, LuckyDrawBoundsPickTheirKinds) {
     const std::pair<int, int> cases[] = {{0, 4},    {4, 4},    {5, 3},   {14, 3},
                                          {15, 13},  {283, 0},  {284, 1}, {793, 11},
