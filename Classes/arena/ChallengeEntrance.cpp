@@ -5,6 +5,7 @@
 
 #include "arena/ArenaTables.h"
 #include "arena/ArenaTips.h"
+#include "arena/IntegralDraw.h"
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
@@ -201,8 +202,12 @@ void ChallengeEntrance::scoreLuckyBtnCallback(Ref*) {
 
 void ChallengeEntrance::openScoreLottery(Layer* from) {
     panelkit::clickSound();
-    (void)from;
-    // TODO: add a new IntegralDraw to the hub at z-order 80 and hide `from`.
+    SkyOptionLayer* hub = EntityMgr::instance()->getG_skyOptionLayer();
+    IntegralDraw* screen = hub ? IntegralDraw::create() : nullptr;
+    if (!screen)
+        return;
+    hub->addChild(screen, IntegralDraw::kZOrder);
+    from->setVisible(false);
 }
 
 void ChallengeEntrance::changeTips(Node* sender) {

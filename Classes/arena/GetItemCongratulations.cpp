@@ -19,10 +19,13 @@ constexpr int kLotteryDuplicateOf = 10;
 
 constexpr int kTypeActor = 1;
 constexpr int kTypePet = 2;
+constexpr int kTypeAirship = 3;
 constexpr int kTypeFirstItem = 4;
 constexpr int kTypeLastItem = 8;
 constexpr int kFirstPetSlot = 10;
+constexpr int kFirstAirshipSlot = 20;
 constexpr int kFirstItemSlot = 30;
+constexpr int kNoSlot = -1;
 
 std::string format(const char* pattern, int n) {
     char buf[64];
@@ -32,6 +35,24 @@ std::string format(const char* pattern, int n) {
 
 const char* text(const char* key) {
     return ConfigMgr::instance()->text(key);
+}
+
+/// The item slot of a prize that is an item, or kNoSlot when the prize names none.
+int slotOf(int prize, int source) {
+    if (source == GetItemCongratulations::kFromExchange)
+        return prize;
+    if (source != GetItemCongratulations::kFromLottery)
+        return 0;
+    const std::vector<int>& prizes = EntityMgr::instance()->LoginHwnd().m_lotteryPrizes;
+    if (prize >= 1 && size_t(prize) <= prizes.size())
+        return prizes[size_t(prize - 1)];
+    // The server has charged the score already; the next login brings the true save data.
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        KITE_WARN("prize notice: lottery prize %d is not a known prize; nothing credited", prize);
+    }
+    return kNoSlot;
 }
 
 }  // namespace
@@ -62,7 +83,6 @@ bool GetItemCongratulations::getItemRemind(int prize, int amount, int source) {
     EntityMgr* reg = EntityMgr::instance();
     CGameParameter& save = reg->m_gameParameter;
     SkyOptionLayer* hub = reg->getG_skyOptionLayer();
-    float pictureScale = 1;
     if (source == kFromLottery && prize == kGoldPrize) {
         m_pictureFrame = "goldhenduo.png";
         save.m_coinsNumber += amount;
@@ -80,38 +100,7 @@ bool GetItemCongratulations::getItemRemind(int prize, int amount, int source) {
             hub->refrshCoinsAndGem();
         m_text = std::to_string(amount) + text("chouhuafeidian");
     } else {
-        int slot = 0;
-        if (source == kFromExchange) {
-            slot = prize;
-        } else if (source == kFromLottery) {
-            const std::vector<int>& prizes = reg->LoginHwnd().m_lotteryPrizes;
-            if (prize >= 1 && size_t(prize) <= prizes.size())
-                slot = prizes[size_t(prize - 1)];
-            else
-                KITE_WARN("prize notice: lottery prize %d is not a known prize", prize);
-        }
-        if (slot < 0 || slot >= CGameParameter::kItemCount) {
-            KITE_WARN("prize notice: item slot %d is outside the item table", slot);
-            slot = 0;
-        }
-        ItemInfo& item = save.m_itemInfo[slot];
-        if (item.type == kTypePet) {
-            m_pictureFrame = format("mainscene_pet%d.png", slot - kFirstPetSlot);
-            pictureScale = 0.4f;
-            m_text = text(format("petname%d", slot - kFirstPetSlot).c_str());
-            item.buy = true;
-        } else if (item.type == kTypeActor) {
-            m_pictureFrame = format("mainscene_actor%d.png", slot);
-            pictureScale = 0.4f;
-            m_text = text(format("actorname%d", slot).c_str());
-            item.buy = true;
-        } else if (item.type >= kTypeFirstItem && item.type <= kTypeLastItem) {
-            m_pictureFrame = format("buycell_itemicon%d.png", slot - (kFirstItemSlot - 1));
-            m_text = text(format("propName%d", slot - kFirstItemSlot).c_str());
-            item.number += 1;
-            NotificationCenter::getInstance()->postNotification(notify::kRefreshItemData);
-        }
-        // TODO: an airship slot has no picture, name or owned mark in the notice yet.
+        creditItem(slotOf(prize, source));
     }
 
     Sprite* halo = framesprite::spriteOrFallback("xuanzhuan.png");
@@ -120,7 +109,7 @@ bool GetItemCongratulations::getItemRemind(int prize, int amount, int source) {
     addChild(halo);
     if (!m_pictureFrame.empty()) {
         Sprite* picture = framesprite::spriteOrFallback(m_pictureFrame);
-        picture->setScale(pictureScale);
+        picture->setScale(m_pictureScale);
         picture->setPosition(w / 2, h / 2);
         addChild(picture, 0, kPictureTag);
     }
@@ -148,6 +137,39 @@ bool GetItemCongratulations::getItemRemind(int prize, int amount, int source) {
     setSwallowsTouches(true);
     setTouchEnabled(true);
     return true;
+}
+
+void GetItemCongratulations::creditItem(int slot) {
+    CGameParameter& save = EntityMgr::instance()->m_gameParameter;
+    if (slot < 0 || slot >= CGameParameter::kItemCount) {
+        m_pictureFrame = framesprite::kFallbackFrame;
+        return;
+    }
+    ItemInfo& item = save.m_itemInfo[slot];
+    if (item.type == kTypePet) {
+        m_pictureFrame = format("mainscene_pet%d.png", slot - kFirstPetSlot);
+        m_pictureScale = 0.4f;
+        m_text = text(format("petname%d", slot - kFirstPetSlot).c_str());
+        item.buy = true;
+    } else if (item.type == kTypeActor) {
+        m_pictureFrame = format("mainscene_actor%d.png", slot);
+        m_pictureScale = 0.4f;
+        m_text = text(format("actorname%d", slot).c_str());
+        item.buy = true;
+    } else if (item.type == kTypeAirship) {
+        // The airship cards' pictures: the first airship's own, the others' shared one.
+        const int ship = slot - kFirstAirshipSlot;
+        m_pictureFrame = format("selectairship_airshipicon%d.png", ship == 0 ? 0 : 1);
+        m_text = text(format("airshipname%d", ship).c_str());
+        item.buy = true;
+    } else if (item.type >= kTypeFirstItem && item.type <= kTypeLastItem) {
+        m_pictureFrame = format("buycell_itemicon%d.png", slot - (kFirstItemSlot - 1));
+        m_text = text(format("propName%d", slot - kFirstItemSlot).c_str());
+        item.number += 1;
+        NotificationCenter::getInstance()->postNotification(notify::kRefreshItemData);
+    } else {
+        m_pictureFrame = framesprite::kFallbackFrame;
+    }
 }
 
 void GetItemCongratulations::onEnter() {

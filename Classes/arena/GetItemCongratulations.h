@@ -38,7 +38,12 @@ public:
     const std::string& getPictureFrame() const { return m_pictureFrame; }
 
 private:
+    /// Credits the item of the slot and chooses its picture and name; a slot outside the
+    /// item table, or of no known kind, credits nothing and shows the fallback picture.
+    void creditItem(int slot);
+
     kite::Menu* m_menu = nullptr;
+    float m_pictureScale = 1;
     std::string m_text;
     std::string m_pictureFrame;
 };

@@ -285,6 +285,21 @@ TEST_F(ArenaApi, ExchangeOffersOnlyThisWeeksPositions) {
     }
 }
 
+TEST(WeeklyOffers, NeverAnAirshipAndAlwaysThreeDifferentShownPositions) {
+    // Ten years of weeks: the client shows and credits only actors, pets and pre-run items.
+    for (int64_t week = 0; week < 520; ++week) {
+        const auto offers = PlayerRules::weeklyOffers(week * rules::kWeekSeconds);
+        const std::set<int> distinct(offers.begin(), offers.end());
+        EXPECT_EQ(distinct.size(), 3u) << week;
+        for (int position : offers) {
+            EXPECT_GE(position, 1) << week;
+            EXPECT_LE(position, 10) << week;
+            EXPECT_NE(position, 4) << week;
+            EXPECT_NE(position, 5) << week;
+        }
+    }
+}
+
 TEST_F(ArenaApi, OpponentsAreOtherPlayersWithAResultAndTheBots) {
     server.db().exec("DELETE FROM players WHERE is_bot = 1");
     Answer a = begin();

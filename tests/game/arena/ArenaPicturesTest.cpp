@@ -10,7 +10,10 @@
 #include "arena/ArenaFixture.h"
 #include "arena/AthleticsSettlement.h"
 #include "arena/ChallengeEntrance.h"
+#include "arena/GetItemCongratulations.h"
+#include "arena/IntegralDraw.h"
 #include "arena/RankingView.h"
+#include "core/AnimationManager.h"
 #include "kite/Renderer.h"
 #include "run/RunSetup.h"
 #include "run/SKYLayer.h"
@@ -161,6 +164,60 @@ TEST_F(ArenaPictures, TheSettlementOfADefeat) {
     settle(0, 8000);
     take("arena-defeat.png", 0.6);
     EXPECT_TRUE(differ(at(427, 320), at(427, 440)));
+}
+
+/// The score screen opened from the entrance: the week's offers actor 2, pet 12 and item 31,
+/// actor 2 owned already.
+IntegralDraw* openScoreScreen(SkyOptionLayer* hub) {
+    EntityMgr* reg = EntityMgr::instance();
+    CGameParameter& save = reg->m_gameParameter;
+    for (int i = 0; i < 4; ++i) {
+        save.m_itemInfo[i].type = 1;
+        save.m_itemInfo[10 + i].type = 2;
+    }
+    for (int i = 0; i < 5; ++i)
+        save.m_itemInfo[30 + i].type = 4 + i;
+    save.m_itemInfo[2].buy = true;
+    reg->m_everyWeekScoreItem[0] = 2;
+    reg->m_everyWeekScoreItem[1] = 7;
+    reg->m_everyWeekScoreItem[2] = 9;
+    reg->LoginHwnd().m_myInfo.m_score = 31240;
+    AnimationManager::instance()->initAnimationMap();
+    auto* entrance =
+        dynamic_cast<ChallengeEntrance*>(hub->getChildByTag(AthleticsLayer::kEntranceTag));
+    if (!entrance)
+        return nullptr;
+    entrance->scoreLuckyBtnCallback(nullptr);
+    for (kite::Node* child : hub->getChildren())
+        if (auto* screen = dynamic_cast<IntegralDraw*>(child))
+            return screen;
+    return nullptr;
+}
+
+TEST_F(ArenaPictures, TheScoreScreenWithTheWeeksOffers) {
+    SkyOptionLayer* hub = lobby();
+    pressItem(lobbyOf(hub)->getBeginItem());
+    IntegralDraw* screen = openScoreScreen(hub);
+    ASSERT_NE(screen, nullptr);
+    take("score-screen.png", 1.0);
+    EXPECT_TRUE(differ(at(320, 270), at(320, 420)));
+}
+
+TEST_F(ArenaPictures, TheScoreScreenWithALotteryPrize) {
+    SkyOptionLayer* hub = lobby();
+    pressItem(lobbyOf(hub)->getBeginItem());
+    IntegralDraw* screen = openScoreScreen(hub);
+    ASSERT_NE(screen, nullptr);
+    pressItem(screen->getMainMenu()->getChildren().front());
+    take("score-turning.png", 1.0);
+    take("score-turning-end.png", 2.5);
+    Json::Value r;
+    r["ret"] = 35;
+    r["item_id"] = 5;
+    r["userInfo"]["score"] = 30552;
+    login().onRequestchouJiang(true, r, nullptr);
+    take("score-prize.png", 1.0);
+    EXPECT_NE(childOf<GetItemCongratulations>(hub), nullptr);
 }
 
 }  // namespace
