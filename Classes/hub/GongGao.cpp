@@ -73,13 +73,7 @@ bool GongGao::init() {
         m_nextItem->setVisible(false);
     }
 
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
-    return true;
-}
-
-bool GongGao::touchBegan(Touch*) {
+    takeEveryTouch(kTouchPriority);
     return true;
 }
 

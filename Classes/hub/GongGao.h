@@ -2,7 +2,7 @@
 // The notice board: the server notices the client holds, one page per notice, with page
 // buttons and a close button, and an OK button on the last page. The settings panel holds a
 // second one in its embedded form: no frame, no close or OK, only the texts and the pages.
-#include "kite/Layer.h"
+#include "hub/ModalPanel.h"
 
 namespace kite {
 class LabelTTF;
@@ -11,14 +11,13 @@ class MenuItem;
 class Sprite;
 }  // namespace kite
 
-class GongGao : public kite::Layer {
+class GongGao : public ModalPanel {
 public:
     static constexpr int kTouchPriority = -300;
     static constexpr int kMenuPriority = -9999991;
 
     static GongGao* create();
     bool init() override;
-    bool touchBegan(kite::Touch* touch) override;
 
     /// The embedded form of the settings panel.
     void setBgvisible();

@@ -54,8 +54,8 @@ bool SetName::init() {
     if (!Layer::init())
         return false;
     m_winSize = Director::getInstance()->getWinSize();
-    const float w = m_winSize.width, h = m_winSize.height;
-    setKeypadEnabled(true);
+    const float w = m_winSize.width;
+    answerBackAt(STAGE_SET_NAME);
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == kGuideAtPanel) {
         reg->setisFirstLogin(kGuideAtBox);
@@ -96,25 +96,9 @@ bool SetName::init() {
     m_menu->setHandlerPriority(kMenuPriority, true);
     addChild(m_menu);
 
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    takeEveryTouch(kTouchPriority);
     panelkit::popIn(this);
-    (void)h;
     return true;
-}
-
-void SetName::onEnter() {
-    Layer::onEnter();
-}
-
-bool SetName::touchBegan(Touch*) {
-    return true;
-}
-
-void SetName::keyBackClicked() {
-    if (panelkit::stageOnTop(STAGE_SET_NAME))
-        closeBtnCallback(nullptr);
 }
 
 bool SetName::isSendableName(const std::string& name) {

@@ -2,8 +2,8 @@
 // The player-name panel the arena asks for before the first match. The name goes to the
 // server; on success a question offers to go into the arena at once. One name request at a
 // time: presses of OK, close and Back do nothing until its reply has come.
+#include "hub/ModalPanel.h"
 #include "kite/EditBox.h"
-#include "kite/Layer.h"
 
 namespace kite {
 class LabelTTF;
@@ -11,7 +11,7 @@ class Menu;
 class MenuItem;
 }  // namespace kite
 
-class SetName : public kite::Layer, public kite::EditBoxDelegate {
+class SetName : public ModalPanel, public kite::EditBoxDelegate {
 public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kMenuPriority = -444;
@@ -23,9 +23,6 @@ public:
     SetName();
     ~SetName() override;
     bool init() override;
-    void onEnter() override;
-    bool touchBegan(kite::Touch* touch) override;
-    void keyBackClicked() override;
 
     /// OK: sends the name when it is 1 to 12 bytes long.
     void registerBtnCallback(kite::Ref* sender);
@@ -50,6 +47,7 @@ public:
     bool isPending() const { return m_pending; }
 
 private:
+    void onBack() override { closeBtnCallback(nullptr); }
     /// Leaves without a name: the hub gets its home-mode feedback button back.
     void leaveWithoutArena();
 

@@ -82,7 +82,7 @@ bool Setting::init() {
         return false;
     m_winSize = Director::getInstance()->getWinSize();
     const float w = m_winSize.width, h = m_winSize.height;
-    setKeypadEnabled(true);
+    answerBackAt(STAGE_SETTING);
     addSpriteWith("settingBack.png", Vec2(0.5f * w, 0.5f * h), 0);
     m_tabMark = addSpriteWith("settingSelectBtn.png", Vec2(170, 403), 0);
     buildTabs();
@@ -101,9 +101,7 @@ bool Setting::init() {
     addChild(m_noticeBoard, kContentZ);
     m_noticeBoard->setVisible(false);
 
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    takeEveryTouch(kTouchPriority);
     soundCallBack(nullptr);
     return true;
 }
@@ -190,15 +188,6 @@ void Setting::buildAboutPage() {
 
 Sprite* Setting::addSpriteWith(const char* frame, const Vec2& point, int z) {
     return panelkit::addSprite(this, frame, point, z);
-}
-
-bool Setting::touchBegan(Touch*) {
-    return true;
-}
-
-void Setting::keyBackClicked() {
-    if (panelkit::stageOnTop(STAGE_SETTING))
-        close(nullptr);
 }
 
 void Setting::openTab(MenuItemSprite* tab, Node* content) {

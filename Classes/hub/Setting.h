@@ -2,7 +2,7 @@
 // The settings panel: three tabs (the server notices in the embedded notice board, the sound
 // switches and volume sliders, and the about texts with the user-agreement link). Sound
 // choices are stored at once and take effect at once; the panel opens on the sound tab.
-#include "kite/Layer.h"
+#include "hub/ModalPanel.h"
 
 namespace kite {
 class LabelTTF;
@@ -16,7 +16,7 @@ class Sprite;
 }  // namespace kite
 class GongGao;
 
-class Setting : public kite::Layer {
+class Setting : public ModalPanel {
 public:
     static constexpr int kTouchPriority = -999999;
     static constexpr int kMenuPriority = -9999991;
@@ -26,8 +26,6 @@ public:
     Setting();
     ~Setting() override;
     bool init() override;
-    bool touchBegan(kite::Touch* touch) override;
-    void keyBackClicked() override;
 
     kite::Sprite* addSpriteWith(const char* frame, const kite::Vec2& point, int z);
 
@@ -63,6 +61,7 @@ public:
     kite::Menu* getAgreementMenu() const { return m_agreementMenu; }
 
 private:
+    void onBack() override { close(nullptr); }
     void buildTabs();
     void buildSoundPage();
     void buildAboutPage();

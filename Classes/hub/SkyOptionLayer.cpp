@@ -16,6 +16,7 @@
 #include "host/HostBridge.h"
 #include "hub/ActorLevelLayer.h"
 #include "hub/BuyLayer.h"
+#include "hub/Duihuafei.h"
 #include "hub/ItemBuyLayer.h"
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
@@ -23,6 +24,7 @@
 #include "hub/SearchPanel.h"
 #include "hub/SetName.h"
 #include "hub/Setting.h"
+#include "hub/Task.h"
 #include "kite/kite.h"
 #include "run/FreshmanGuide.h"
 #include "server/LoadingProcedure.h"
@@ -620,7 +622,8 @@ void SkyOptionLayer::dailyMission(Ref*) {
         showTipsNetconnectOnly();
         return;
     }
-    // TODO: add a Task panel at z-order 999.
+    if (Task* panel = Task::create())
+        addChild(panel, kTaskZ);
 }
 
 void SkyOptionLayer::gainhuafei(Ref*) {
@@ -629,7 +632,8 @@ void SkyOptionLayer::gainhuafei(Ref*) {
         showTipsNetconnectOnly();
         return;
     }
-    // TODO: add a Duihuafei panel at z-order 11199.
+    if (Duihuafei* panel = Duihuafei::create())
+        addChild(panel, kPhoneCreditZ);
 }
 
 void SkyOptionLayer::settingCallback(Ref*) {

@@ -33,6 +33,8 @@ public:
     static constexpr int kPlusMenuPriority = -931;
     static constexpr int kSetNameZ = 99;
     static constexpr int kSettingZ = 999;
+    static constexpr int kTaskZ = 999;
+    static constexpr int kPhoneCreditZ = 11199;
     /// `m_powerTime` and `m_luckyType` when the hub is built.
     static constexpr int kPowerTimeUnset = 601;
     static constexpr int kLuckyNone = 601;

@@ -9,6 +9,8 @@
 #include "core/Notifications.h"
 #include "core/StoredKeys.h"
 #include "host/HostBridge.h"
+#include "hub/EveryDayLoginReward.h"
+#include "hub/GongGao.h"
 #include "hub/LoadingLayer.h"
 #include "hub/PromptLayer.h"
 #include "hub/SkyOptionLayer.h"
@@ -38,6 +40,8 @@ constexpr int kQuestionZ = 999;
 constexpr int kWaitZ = 99;
 constexpr int kConfigOk = 51;
 constexpr int kTipsZ = 999;
+constexpr int kDailyRewardZ = 99;
+constexpr int kNoticeBoardZ = 999;
 
 MenuItemSprite* modeButton(const char* frame, Ref* target, SEL_MenuHandler handler) {
     Sprite* pressed = framesprite::spriteOrFallback(frame);
@@ -257,11 +261,13 @@ void LoadingProcedure::getConfigInfoDone(Ref* object) {
     if (hub) {
         Scene* scene = Scene::create();
         scene->addChild(hub);
-        if (m_loginDays >= 1 && m_loginDays <= 7) {
-            // TODO: add EveryDayLoginReward::createWith(m_loginDays) to the hub at z-order 99.
+        if (m_loginDays >= 1 && m_loginDays <= EveryDayLoginReward::kDays) {
+            if (EveryDayLoginReward* reward = EveryDayLoginReward::createWith(m_loginDays))
+                hub->addChild(reward, kDailyRewardZ);
         }
         if (!EntityMgr::instance()->LoginHwnd().m_noticeList.empty()) {
-            // TODO: add the notice board GongGao to the hub at z-order 999.
+            if (GongGao* board = GongGao::create())
+                hub->addChild(board, kNoticeBoardZ);
         }
         Director::getInstance()->replaceScene(scene);
     }

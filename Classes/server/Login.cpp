@@ -422,6 +422,10 @@ void Login::onRequestLogin(bool ok, Json::Value& reply, void*) {
     info.m_ret = JsonField::getInt(reply, "ret");
     const bool rewardDue = JsonField::size(JsonField::member(reply, "login_reward_config")) > 0;
     if (info.m_ret == kRetLoginOk) {
+        // This login's notices and mail replace those of an earlier one (a retry, or going
+        // online from the hub), so that neither list nor the mail counter doubles.
+        m_noticeList.clear();
+        m_mailList.clear();
         EntityMgr* registry = EntityMgr::instance();
         CGameParameter& save = registry->m_gameParameter;
         const Json::Value& user = userInfoOf(reply);

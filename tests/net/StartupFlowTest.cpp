@@ -8,6 +8,8 @@
 #include "core/ConfigMgr.h"
 #include "core/EntityMgr.h"
 #include "host/HostBridge.h"
+#include "hub/EveryDayLoginReward.h"
+#include "hub/GongGao.h"
 #include "hub/PromptLayer.h"
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
@@ -170,4 +172,71 @@ TEST_F(StartupFlowTest, TheOnlineHubTakesItsStaminaAndItsStartFromTheServer) {
             return s && s->getTag() == 1234;
         },
         15));
+}
+
+TEST_F(StartupFlowTest, ANewPlayerFindsTheDailyRewardAndTheNoticeBoardOverTheHub) {
+    SkyServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(server.admin({"notice", "--title", "One"}), 0);
+    ASSERT_EQ(server.admin({"notice", "--title", "Two"}), 0);
+    start(server.baseUrl());
+    m_layer->onlineBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return onScreen<SkyOptionLayer>() != nullptr; }, 10));
+    SkyOptionLayer* hub = onScreen<SkyOptionLayer>();
+    EveryDayLoginReward* reward = nullptr;
+    GongGao* board = nullptr;
+    for (kite::Node* child : hub->getChildren()) {
+        if (auto* r = dynamic_cast<EveryDayLoginReward*>(child)) {
+            reward = r;
+            EXPECT_EQ(child->getZOrder(), 99);
+        }
+        if (auto* b = dynamic_cast<GongGao*>(child)) {
+            board = b;
+            EXPECT_EQ(child->getZOrder(), 999);
+        }
+    }
+    ASSERT_NE(reward, nullptr);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(reward->getToday(), 1);
+    EXPECT_TRUE(board->getNextItem()->isVisible());
+
+    // Collecting day 1 brings the server's gold into the hub and closes the calendar.
+    EntityMgr* reg = EntityMgr::instance();
+    reward->onClickBtn(nullptr);
+    reward->onClickBtn(nullptr);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            for (kite::Node* child : hub->getChildren())
+                if (dynamic_cast<EveryDayLoginReward*>(child))
+                    return false;
+            return true;
+        },
+        10));
+    EXPECT_EQ(reg->m_gameParameter.m_coinsNumber, 500);
+    EXPECT_EQ(hub->getCoinsLabel()->getString(), "500");
+}
+
+TEST_F(StartupFlowTest, ASecondLoginLeavesOneCopyOfTheNoticesAndTheMail) {
+    SkyServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(server.admin({"notice", "--title", "News"}), 0);
+    ASSERT_EQ(server.admin({"mail", "--all", "--title", "Hello", "--ugold", "5"}), 0);
+    start(server.baseUrl());
+    m_layer->onlineBtnCallback(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return onScreen<SkyOptionLayer>() != nullptr; }, 10));
+    Login& login = EntityMgr::instance()->LoginHwnd();
+    ASSERT_TRUE(pumpUntil([&] { return login.m_mailList.size() == 1; }, 5));
+    EXPECT_EQ(login.m_noticeList.size(), 1u);
+
+    // Going online once more, as the hub's online question does, logs in again.
+    SkyOptionLayer* first = onScreen<SkyOptionLayer>();
+    first->sureGoOnline(nullptr);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            SkyOptionLayer* now = onScreen<SkyOptionLayer>();
+            return now && now != first;
+        },
+        15));
+    EXPECT_EQ(login.m_noticeList.size(), 1u);
+    EXPECT_EQ(login.m_mailList.size(), 1u);
 }

@@ -48,6 +48,15 @@ protected:
         step(1);
         pressItem(prompt->getMenu()->getChildren().front());
     }
+    /// The children of the parent that are sprites showing the frame.
+    static int spritesShowing(kite::Node* parent, const char* frame) {
+        kite::SpriteFrame* wanted = kite::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
+        EXPECT_NE(wanted, nullptr) << frame;
+        int n = 0;
+        for (kite::Sprite* sprite : childrenOf<kite::Sprite>(parent))
+            n += wanted && sprite->isFrameDisplayed(wanted);
+        return n;
+    }
     /// Lets a panel's pop-in finish so that its buttons stand where they belong.
     static void settle() { seconds(0.5); }
 };
