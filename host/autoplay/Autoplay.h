@@ -23,6 +23,8 @@ struct Summary {
     int score = 0;
     int coins = 0;
     int kills = 0;
+    int mails = 0;    ///< mail rewards claimed (online)
+    int rewards = 0;  ///< daily rewards collected (online)
     unsigned frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;

@@ -8,6 +8,7 @@
 #include "arena/AthleticsSettlement.h"
 #include "arena/ChallengeEntrance.h"
 #include "core/EntityMgr.h"
+#include "host/autoplay/ScreenLook.h"
 #include "hub/PromptLayer.h"
 #include "hub/SetName.h"
 #include "hub/SkyOptionLayer.h"
@@ -15,6 +16,7 @@
 #include "net/HttpProxy.h"
 #include "run/BackgroundLayer.h"
 #include "run/EnemyBridge.h"
+#include "run/FreshmanGuide.h"
 #include "run/GamePauseLayer.h"
 #include "run/GemRelive.h"
 #include "run/SKYGameOverLayer.h"
@@ -23,26 +25,13 @@
 #include "server/LoadingProcedure.h"
 
 using namespace kite;
+using autoplay::childOf;
+using autoplay::shown;
 
 namespace {
 
 constexpr int kRunSceneTag = 1234;
 constexpr int kBotZ = 100000;
-
-template <class T>
-T* childOf(Node* parent) {
-    for (Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
-
-bool shown(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible())
-            return false;
-    return node != nullptr;
-}
 
 /// The first entry kind the save data can pay for, or 0.
 int affordableEntry() {
@@ -57,7 +46,10 @@ int affordableEntry() {
 
 void FrontDoorPlayer::tapNode(const Node* node) {
     const Size s = node->getContentSize();
-    const Vec2 p = node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    tapAt(node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2)));
+}
+
+void FrontDoorPlayer::tapAt(const Vec2& p) {
     Director* d = Director::getInstance();
     d->injectTouch(int(TouchPhase::Began), 0, p);
     d->injectTouch(int(TouchPhase::Ended), 0, p);
@@ -72,6 +64,8 @@ void FrontDoorPlayer::tapFirstButton(const PromptLayer* prompt) {
 void FrontDoorPlayer::step() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || m_stuck)
+        return;
+    if (followGuide(scene))
         return;
     if (scene->getTag() == kRunSceneTag) {
         flyRun(scene);
@@ -92,6 +86,16 @@ void FrontDoorPlayer::step() {
     }
     if (++m_screenFrames >= kLookFrames && ++m_frame % kThinkFrames == 0)
         lookAtScreen(scene);
+}
+
+bool FrontDoorPlayer::followGuide(Scene* scene) {
+    // The first-run guide's mark lets only its circle through: a player taps inside it.
+    FreshmanGuide* mark = autoplay::findInTree<FreshmanGuide>(scene);
+    if (!mark)
+        return false;
+    if (++m_guideFrames % kLookFrames == 0)
+        tapAt(mark->getPosition());
+    return true;
 }
 
 void FrontDoorPlayer::flyRun(Scene* scene) {
@@ -182,6 +186,9 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
             tapFirstButton(prompt);
             return;
         }
+        // Online, the account screens come first, once a game.
+        if (m_online && m_tour.look(hub))
+            return;
         if (m_arena) {
             lookAtArena(hub);
             return;
@@ -190,6 +197,8 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
             tapNode(hub->getStartMenu()->getChildren().front());
         else if (shown(hub->getWujingMenu()))
             tapNode(hub->getWujingMenu()->getChildren().front());
+        else
+            Director::getInstance()->handleBackKey();  // the arena row: back to the home row
     }
 }
 
@@ -255,6 +264,8 @@ autoplay::Summary FrontDoorPlayer::summary() const {
     s.score += m_current.score;
     s.coins += m_current.coins;
     s.kills += m_current.kills;
+    s.mails = m_tour.mails();
+    s.rewards = m_tour.rewards();
     return s;
 }
 

@@ -10,6 +10,7 @@
 // screen as children, and their menus); for the summary it reads the registry (`EntityMgr`): the
 // run layer, the background's distance, the status panel's score and coins, and the enemy bridge's
 // kill count. Online, it reads whether the HTTP queue is busy, to wait in real time.
+#include "host/autoplay/AccountTour.h"
 #include "host/autoplay/Autoplay.h"
 #include "kite/Ref.h"
 
@@ -34,7 +35,9 @@ public:
     /// `online`: the player goes online on the start-up screen instead of offline; `arena`
     /// (online only): arena matches instead of endless runs.
     explicit FrontDoorPlayer(bool online = false, bool arena = false)
-        : m_online(online), m_arena(online && arena) {}
+        : m_online(online),
+          m_arena(online && arena),
+          m_tour([this](const kite::Node* n) { tapNode(n); }) {}
 
     /// Looks at the running scene and acts; call once per frame.
     void step();
@@ -58,7 +61,10 @@ private:
     /// After a death in a match: the settlement's OK once its result is shown.
     void leaveMatch(kite::Node* run);
     void flyRun(kite::Scene* scene);
+    /// Taps the first-run guide's mark when one is shown; true while one is.
+    bool followGuide(kite::Scene* scene);
     void tapNode(const kite::Node* node);
+    void tapAt(const kite::Vec2& point);
     /// A message's OK, a question's Cancel.
     void tapFirstButton(const PromptLayer* prompt);
     void closeRun();
@@ -71,6 +77,7 @@ private:
     unsigned m_frame = 0;
     kite::Scene* m_screen = nullptr;  // identity only
     unsigned m_screenFrames = 0;
+    unsigned m_guideFrames = 0;
     int m_runs = 0;
     int m_taps = 0;
     int m_deaths = 0;
@@ -80,4 +87,5 @@ private:
     kite::RefPtr<autoplay::AutoplayBot> m_bot;
     autoplay::Summary m_totals;
     autoplay::Summary m_current;
+    autoplay::AccountTour m_tour;
 };
