@@ -64,7 +64,7 @@ bool AccountTour::look(SkyOptionLayer* hub) {
         handlePhoneCredit(hub) || handleName(hub))
         return true;
     // Screens open from the home row only; the item shop and a starting run come first.
-    if (!shown(hub->getWujingMenu()) && m_step != Step::LeaveArena)
+    if (!shown(hub->getWujingMenu()))
         return false;
     openNext(hub);
     return m_step != Step::Done;
@@ -189,13 +189,8 @@ void AccountTour::openNext(SkyOptionLayer* hub) {
             m_step = Step::Name;
             break;
         case Step::Name:
+            // The name's question leads into the arena row, which the front door leaves again.
             m_tap(hub->getArenaMenu()->getChildren().front());
-            m_step = Step::LeaveArena;
-            break;
-        case Step::LeaveArena:
-            // In the arena row now (the name's question led there, or the name was set before).
-            if (!shown(hub->getWujingMenu()))
-                Director::getInstance()->handleBackKey();
             m_step = Step::Done;
             break;
         case Step::Done:

@@ -2,7 +2,7 @@
 // The online player's round of the account screens, once a game: it collects the daily
 // reward, reads the notice board to its end, opens the settings and looks at each tab, reads
 // the current task, asks for a phone-credit exchange and sets a name, which leads into the
-// arena, and leaves the arena again with Back. Each screen is
+// arena. Each screen is
 // looked at for a moment before its next tap. It taps the middle of buttons, types into edit
 // boxes as a keyboard would, and reads the node tree; the registry only for its counts.
 #include <functional>
@@ -32,7 +32,7 @@ public:
     int rewards() const { return m_rewards; }
 
 private:
-    enum class Step { Settings, Task, PhoneCredit, Name, LeaveArena, Done };
+    enum class Step { Settings, Task, PhoneCredit, Name, Done };
 
     /// True once the panel has been looked at long enough (a new panel starts the count).
     bool lingered(const kite::Node* panel);
