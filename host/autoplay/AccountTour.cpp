@@ -57,14 +57,20 @@ void AccountTour::type(const Node* box, const std::string& text) {
     m_looks = 0;
 }
 
-bool AccountTour::look(SkyOptionLayer* hub) {
-    if (m_step == Step::Done)
+bool AccountTour::freshPanel(const Node* panel, const Node*& seen) {
+    if (panel == seen)
         return false;
+    seen = panel;
+    return true;
+}
+
+bool AccountTour::look(SkyOptionLayer* hub) {
+    // A panel on the hub is answered whenever it shows up (the arena asks for a name too).
     if (handleNoticeBoard(hub) || handleReward(hub) || handleSetting(hub) || handleTask(hub) ||
         handlePhoneCredit(hub) || handleName(hub))
         return true;
     // Screens open from the home row only; the item shop and a starting run come first.
-    if (!shown(hub->getWujingMenu()))
+    if (m_step == Step::Done || !shown(hub->getWujingMenu()))
         return false;
     openNext(hub);
     return m_step != Step::Done;
@@ -111,6 +117,8 @@ bool AccountTour::handleSetting(SkyOptionLayer* hub) {
     Setting* panel = childOf<Setting>(hub);
     if (!panel)
         return false;
+    if (freshPanel(panel, m_settingPanel))
+        m_settingTabs = 0;
     if (!lingered(panel))
         return true;
     const Node* next[] = {panel->getNoticeTab(), panel->getAboutTab(), panel->getCloseItem()};
@@ -133,6 +141,8 @@ bool AccountTour::handlePhoneCredit(SkyOptionLayer* hub) {
     Duihuafei* panel = childOf<Duihuafei>(hub);
     if (!panel)
         return false;
+    if (freshPanel(panel, m_creditPanel))
+        m_exchangeSent = false;
     if (panel->isPending() || !lingered(panel))
         return true;
     if (const Node* ok = okOf(childOf<PromptLayer>(panel))) {
@@ -155,6 +165,8 @@ bool AccountTour::handleName(SkyOptionLayer* hub) {
     SetName* panel = childOf<SetName>(hub);
     if (!panel)
         return false;
+    if (freshPanel(panel, m_namePanel))
+        m_nameSent = false;
     if (panel->isPending() || !lingered(panel))
         return true;
     if (const Node* ok = okOf(childOf<PromptLayer>(panel))) {
@@ -163,11 +175,14 @@ bool AccountTour::handleName(SkyOptionLayer* hub) {
     } else if (m_nameSent) {
         m_tap(panel->getCloseItem());  // refused: no arena this time
     } else if (panel->getNameBox()->getText().empty()) {
-        type(panel->getNameBox(),
-             "Pilot" + std::to_string(EntityMgr::instance()->getUserInfo().m_uid));
+        // A name taken already gets a letter more on the next try.
+        std::string name = "Pilot" + std::to_string(EntityMgr::instance()->getUserInfo().m_uid);
+        name.append(size_t(m_nameTries), 'x');
+        type(panel->getNameBox(), name.substr(0, SetName::kMaxNameBytes));
     } else {
         m_tap(panel->getOkItem());
         m_nameSent = true;
+        ++m_nameTries;
     }
     return true;
 }

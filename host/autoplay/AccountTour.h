@@ -24,7 +24,8 @@ public:
 
     explicit AccountTour(Tap tap) : m_tap(std::move(tap)) {}
 
-    /// Looks at the online hub once; true while the round acts on it (runs wait until false).
+    /// Looks at the online hub once; true while the round or one of its panels acts on it
+    /// (runs wait until false).
     bool look(SkyOptionLayer* hub);
     bool isDone() const { return m_step == Step::Done; }
     /// Mail rewards claimed and daily rewards collected.
@@ -36,6 +37,8 @@ private:
 
     /// True once the panel has been looked at long enough (a new panel starts the count).
     bool lingered(const kite::Node* panel);
+    /// True the first time this panel is seen (the identity is remembered in `seen`).
+    static bool freshPanel(const kite::Node* panel, const kite::Node*& seen);
     void type(const kite::Node* box, const std::string& text);
     bool handleReward(SkyOptionLayer* hub);
     bool handleNoticeBoard(SkyOptionLayer* hub);
@@ -54,6 +57,10 @@ private:
     int m_goldBefore = 0;
     bool m_exchangeSent = false;
     bool m_nameSent = false;
+    int m_nameTries = 0;
+    const kite::Node* m_settingPanel = nullptr;  // identity only
+    const kite::Node* m_creditPanel = nullptr;   // identity only
+    const kite::Node* m_namePanel = nullptr;     // identity only
     int m_mails = 0;
     int m_rewards = 0;
 };
