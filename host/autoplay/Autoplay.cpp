@@ -28,11 +28,14 @@ constexpr int kSkillWhenEnemies = 3;
 std::string Summary::line() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "runs=%d deaths=%d distance=%d score=%d coins=%d kills=%d mails=%d rewards=%d "
-                  "frames=%u sim_seconds=%.2f wall_seconds=%.3f",
-                  runs, deaths, distance, score, coins, kills, mails, rewards, frames, simSeconds,
-                  wallSeconds);
+                  "runs=%d deaths=%d distance=%d score=%d coins=%d kills=%d frames=%u "
+                  "sim_seconds=%.2f wall_seconds=%.3f",
+                  runs, deaths, distance, score, coins, kills, frames, simSeconds, wallSeconds);
     std::string out = buf;
+    if (online) {
+        std::snprintf(buf, sizeof buf, " mails=%d rewards=%d", mails, rewards);
+        out += buf;
+    }
     if (arena) {
         std::snprintf(buf, sizeof buf, " matches=%d wins=%d arena_score=%d stages=%d", matches,
                       wins, arenaScore, stages);

@@ -23,11 +23,13 @@ struct Summary {
     int score = 0;
     int coins = 0;
     int kills = 0;
-    int mails = 0;    ///< mail rewards claimed (online)
-    int rewards = 0;  ///< daily rewards collected (online)
     unsigned frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
+    /// Online play: the line also gives the mail rewards claimed and the daily rewards collected.
+    bool online = false;
+    int mails = 0;
+    int rewards = 0;
     /// Arena play: the line also gives the matches settled, those won and the arena score.
     bool arena = false;
     int matches = 0;

@@ -264,6 +264,7 @@ autoplay::Summary FrontDoorPlayer::summary() const {
     s.score += m_current.score;
     s.coins += m_current.coins;
     s.kills += m_current.kills;
+    s.online = m_online;
     s.mails = m_tour.mails();
     s.rewards = m_tour.rewards();
     return s;
