@@ -66,6 +66,7 @@ ActorSprite::ActorSprite() {
 }
 
 ActorSprite::~ActorSprite() {
+    NotificationCenter::getInstance()->removeObserver(this, notify::kRelive);
     if (EntityMgr::instance()->getActorSprite() == this)
         EntityMgr::instance()->setActorSprite(nullptr);
 }

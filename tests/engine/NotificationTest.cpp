@@ -128,3 +128,53 @@ TEST_F(NotificationTest, CoveredAndHiddenObjectsStillObserve) {
     nc()->postNotification("died");
     EXPECT_EQ(coretest::count(events, "run:heard"), 1);
 }
+
+TEST_F(NotificationTest, AnObserverDestroyedWithoutUnregisteringIsNeverCalled) {
+    // A screen that forgets to stop observing: its destruction drops its entries, so the
+    // next post calls nobody (and reads no freed memory).
+    struct Forgetful : Node {
+        void heard(Ref*) { ++*calls; }
+        int* calls = nullptr;
+    };
+    int calls = 0;
+    Node* root = Node::create();
+    root->retain();
+    auto* gone = new Forgetful();
+    gone->calls = &calls;
+    root->addChild(gone);
+    gone->release();
+    nc()->addObserver(gone, sel(&Forgetful::heard), "died");
+    nc()->addObserver(gone, sel(&Forgetful::heard), "shop");
+    Watcher* stays = watch("stays", root);
+    const Ref* goneAddress = gone;
+    gone->removeFromParent();  // the last reference: destroyed here
+    EXPECT_FALSE(nc()->isObserving(goneAddress, "died"));
+    EXPECT_FALSE(nc()->isObserving(goneAddress, "shop"));
+    nc()->postNotification("died");
+    nc()->postNotification("shop");
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(coretest::count(events, "stays:heard"), 1);
+    EXPECT_TRUE(nc()->isObserving(stays, "died"));
+    root->release();
+}
+
+TEST_F(NotificationTest, AnObserverDestroyedByAnEarlierObserverOfTheSamePostIsSkipped) {
+    Node* root = Node::create();
+    root->retain();
+    struct Forgetful : Node {
+        void heard(Ref*) { ++*calls; }
+        int* calls = nullptr;
+    };
+    int calls = 0;
+    Watcher* killer = watch("killer", root);
+    auto* victim = new Forgetful();
+    victim->calls = &calls;
+    root->addChild(victim);
+    victim->release();
+    nc()->addObserver(victim, sel(&Forgetful::heard), "died");
+    killer->victim = victim;  // removed from its parent, and so destroyed, inside the post
+    AutoreleasePool::current().drain();
+    nc()->postNotification("died");
+    EXPECT_EQ(calls, 0);
+    root->release();
+}

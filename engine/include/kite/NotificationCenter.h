@@ -1,7 +1,8 @@
 #pragma once
 // Named notifications, delivered synchronously to every current observer in registration
 // order. Adding an existing (target, name) pair is ignored; removing an observer during a
-// post is safe (it is skipped). Observers are not retained.
+// post is safe (it is skipped). Observers are not retained: an observer that is destroyed
+// loses its entries in its destructor, so a destroyed object is never called.
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ public:
     void postNotification(const std::string& name, Ref* object);
 
 private:
+    friend class Ref;
+    /// Called by a destroyed observer's destructor.
+    static void forgetDestroyed(Ref* target);
     NotificationCenter();
     ~NotificationCenter();
     struct Impl;

@@ -7,11 +7,13 @@
 
 namespace kite {
 
+class NotificationCenter;
+
 /// Base of every engine and game object that is shared by reference.
 class Ref {
 public:
     Ref() = default;
-    Ref(const Ref&) : m_refCount(1) {}  // a copy is a new object with its own count
+    Ref(const Ref&) : m_refCount(1) {}  // a copy is a new object: own count, no observations
     Ref& operator=(const Ref&) { return *this; }
     virtual ~Ref();
     /// Adds one reference.
@@ -24,7 +26,11 @@ public:
     unsigned getReferenceCount() const { return m_refCount; }
 
 private:
+    friend class NotificationCenter;
     unsigned m_refCount = 1;
+    // Set while the object observes a notification: its destructor then drops the entries,
+    // so that no later post can call it.
+    bool m_observing = false;
 };
 
 /// Creates T with `new`, runs `init(args...)`; returns it auto-released, or null when init fails.

@@ -56,6 +56,12 @@ void NotificationCenter::addObserver(Ref* target, SEL_CallFuncO selector, const 
     o->name = name;
     o->sender = sender;
     m_impl->observers.push_back(o);
+    target->m_observing = true;
+}
+
+void NotificationCenter::forgetDestroyed(Ref* target) {
+    if (g_instance)
+        g_instance->removeAllObservers(target);
 }
 
 void NotificationCenter::removeObserver(Ref* target, const std::string& name) {

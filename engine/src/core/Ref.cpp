@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "core/KeepAlive.h"
+#include "kite/NotificationCenter.h"
 
 namespace kite {
 
-Ref::~Ref() = default;
+Ref::~Ref() {
+    if (m_observing)
+        NotificationCenter::forgetDestroyed(this);
+}
 
 void Ref::retain() {
     ++m_refCount;
