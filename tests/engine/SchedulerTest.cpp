@@ -173,6 +173,65 @@ TEST_F(SchedulerTest, ReschedulingReplacesIntervalAndRestartsTheCount) {
     EXPECT_EQ(c->ticks, 1);
 }
 
+namespace {
+// A wave of calls that a second timer re-schedules when the wave's time is up, the way a
+// game starts the next wave of a spawn timer from its distance clock.
+class Waves : public Node {
+public:
+    static constexpr int kCalls = 5;
+    static constexpr float kSpread = 1.0f;  // each wave spreads its calls over this
+    void startWave() { schedule(sel(&Waves::spawn), kSpread / kCalls, kCalls - 1, 0); }
+    void spawn(float) { ++released; }
+    void clock(float) {
+        if (++waves < 3)
+            startWave();
+    }
+    int released = 0, waves = 0;
+};
+}  // namespace
+
+TEST_F(SchedulerTest, ReschedulingDeliversACallDueInTheSameFrameWhateverTheOrder) {
+    // The next wave starts in the very frame of the last call of the one before: that call
+    // is made, and every wave gives all its calls, with the clock before or after the wave.
+    for (bool clockFirst : {true, false}) {
+        SCOPED_TRACE(clockFirst ? "clock first" : "wave first");
+        Director::reset();
+        Scene* s = Scene::create();
+        Director::getInstance()->runWithScene(s);
+        auto* w = new Waves();
+        s->addChild(w);
+        w->release();
+        if (clockFirst)
+            w->schedule(sel(&Waves::clock), Waves::kSpread, 1, 0);
+        w->startWave();
+        if (!clockFirst)
+            w->schedule(sel(&Waves::clock), Waves::kSpread, 1, 0);
+        step(60 * 4);
+        EXPECT_EQ(w->waves, 2);
+        EXPECT_EQ(w->released, 3 * Waves::kCalls);
+    }
+}
+
+TEST_F(SchedulerTest, ReschedulingInsideAnUpdateCountsTheNewIntervalFromTheNextTick) {
+    // A timer re-scheduled by an earlier timer of the same tick waits a whole interval,
+    // as one re-scheduled between ticks does.
+    struct Pair : Node {
+        void restart(float) { schedule(sel(&Pair::tick), 0.5f); }
+        void tick(float) { ++ticks; }
+        int ticks = 0;
+    };
+    auto* p = new Pair();
+    scene->addChild(p);
+    p->release();
+    p->scheduleOnce(sel(&Pair::restart), 0.25f);
+    p->schedule(sel(&Pair::tick), 10.0f);
+    step(15);  // restart runs in the 15th frame
+    step(29);
+    EXPECT_EQ(p->ticks, 0);
+    step(1);
+    EXPECT_EQ(p->ticks, 1);
+}
+
 TEST_F(SchedulerTest, TimersStartCountingWhenTheNodeEntersTheScene) {
     Counter* c = Counter::create();
     c->retain();

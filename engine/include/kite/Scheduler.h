@@ -19,7 +19,10 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     /// Schedules target->*selector. `paused` starts it paused (nodes pass !running).
-    /// Re-scheduling the same (target, selector) replaces interval, repeat and delay.
+    /// Re-scheduling the same (target, selector) replaces interval, repeat and delay and
+    /// counts afresh from the next tick. Inside an update the old timer first makes the calls
+    /// it owes by that tick's time: a repeat whose last call falls due in the same frame as
+    /// its re-scheduling is delivered, whichever of the two timers comes first in the order.
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
                   bool paused);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {

@@ -23,7 +23,8 @@ struct Timer {
     bool inDelay = false;
     bool paused = false;
     bool dead = false;
-    unsigned generation = 0;  // bumped on re-scheduling, so a running loop notices
+    unsigned generation = 0;      // bumped on re-scheduling, so a running loop notices
+    unsigned long long tick = 0;  // the last tick that advanced this timer
 
     void reset(float aInterval, unsigned aRepeat, float aDelay) {
         interval = std::max(0.0f, aInterval);
@@ -44,6 +45,8 @@ struct Scheduler::Impl {
     std::unordered_map<const void*, bool> pausedTargets;
     bool updating = false;
     bool hasDead = false;
+    unsigned long long tick = 0;  // counts updates
+    double tickDt = 0;            // the scaled time of the update under way
 
     Timer* find(const void* target, SEL_SCHEDULE sel, const std::string* key) const {
         auto it = byTarget.find(target);
@@ -61,6 +64,7 @@ struct Scheduler::Impl {
     Timer* add(const void* target, bool paused) {
         auto* t = new Timer();
         t->target = target;
+        t->tick = tick;  // a timer added during an update waits for the next one
         order.push_back(t);
         byTarget[target].push_back(t);
         setPaused(target, paused);
@@ -126,6 +130,21 @@ struct Scheduler::Impl {
         return !t->dead && t->generation == gen;
     }
 
+    // Re-scheduling inside an update first brings the old timer up to the present: calls it
+    // owes by this tick's time are made before it is replaced, so what a tick delivers does
+    // not depend on whether the timer came before or after its re-scheduler in the order.
+    // Returns the timer to reuse, or null when those calls ended it.
+    Timer* catchUp(Timer* t) {
+        if (updating && t->tick != tick && !t->paused) {
+            t->tick = tick;
+            advance(t, tickDt);
+        }
+        if (t->dead)
+            return nullptr;
+        t->tick = tick;  // the new schedule counts from the next tick, as a new timer does
+        return t;
+    }
+
     void advance(Timer* t, double dt) {
         t->elapsed += dt;
         if (t->inDelay) {
@@ -164,6 +183,8 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     if (!selector || !target)
         return;
     Timer* t = m_impl->find(target, selector, nullptr);
+    if (t)
+        t = m_impl->catchUp(t);
     if (!t) {
         t = m_impl->add(target, paused);
         t->ref = target;
@@ -179,6 +200,8 @@ void Scheduler::schedule(std::function<void(float)> fn, void* owner, const std::
     if (!fn)
         return;
     Timer* t = m_impl->find(owner, nullptr, &key);
+    if (t)
+        t = m_impl->catchUp(t);
     if (!t) {
         t = m_impl->add(owner, paused);
         t->key = key;
@@ -237,12 +260,15 @@ void Scheduler::update(float dt) {
     double scaled = static_cast<double>(dt) * m_timeScale;
     bool outer = !m_impl->updating;
     m_impl->updating = true;
+    ++m_impl->tick;
+    m_impl->tickDt = scaled;
     // Timers added during this update wait for the next one.
     size_t n = m_impl->order.size();
     for (size_t i = 0; i < n; ++i) {
         Timer* t = m_impl->order[i];
-        if (t->dead || t->paused)
+        if (t->dead || t->paused || t->tick == m_impl->tick)
             continue;
+        t->tick = m_impl->tick;
         m_impl->advance(t, scaled);
     }
     if (outer) {
