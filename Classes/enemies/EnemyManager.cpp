@@ -112,6 +112,7 @@ void EnemyManager::addEnemy(float distance) {
     const int count = row.fewest + int(lrand48() % (row.most - row.fewest + 1));
     const float interval = (m_isCrazy ? kCrazyWaveSpread : kWaveSpread) / float(count);
     schedule(kite::sel(&EnemyManager::addNormalEnemy), interval, unsigned(count - 1), 0);
+    m_monstersDrawn += count;
     ++m_waveCount;
     if (m_waveCount % kWavesPerLevel == 0)
         ++m_waveLevel;
@@ -130,6 +131,7 @@ void EnemyManager::spawnBubble(int kind) {
 }
 
 void EnemyManager::addNormalEnemy(float) {
+    ++m_monstersReleased;
     const int d = int(runbridge::distance());
     MonsterKind kind = MonsterKind::Pumpkin;
     if (d >= kWeightedFrom) {

@@ -84,6 +84,9 @@ public:
     int m_lastShowY = 0;
     bool m_waveStarted = false;
     int m_waveCount = 0;
+    /// Monsters drawn for the waves of this run, and released so far.
+    int m_monstersDrawn = 0;
+    int m_monstersReleased = 0;
     int m_waveLevel = 1;
     int m_waveTier = 0;
     bool m_bossOnStage = false;

@@ -1,12 +1,15 @@
 #include "run/BackgroundLayer.h"
 #include "run/NodeUtil.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
 #include "core/Notifications.h"
+#include "core/StoredKeys.h"
 #include "kite/kite.h"
+#include "run/ActorSprite.h"
 #include "run/BackgroundClouds.h"
 #include "run/EnemyBridge.h"
 #include "run/RunSound.h"
@@ -38,7 +41,11 @@ BackgroundLayer* BackgroundLayer::create() {
 
 BackgroundLayer::BackgroundLayer() {
     EntityMgr::instance()->setBackgroundLayer(this);
-    m_bestDistance = UserDefault::getInstance()->getIntegerForKey("distance", 0);
+    // The one best distance of the run, for the marker and the status bar's missing row: the
+    // stored record of this device's runs, or the server's record when it is further.
+    m_bestDistance =
+        std::max(UserDefault::getInstance()->getIntegerForKey(storedkeys::kDistance, 0),
+                 EntityMgr::instance()->m_gameParameter.m_maxDistance);
     NotificationCenter* nc = NotificationCenter::getInstance();
     nc->addObserver(this, sel(&BackgroundLayer::stopRollBackGround), notify::kGameOver);
     nc->addObserver(this, sel(&BackgroundLayer::resumeRollBackGround), notify::kRelive);
@@ -233,9 +240,14 @@ void BackgroundLayer::resume() {
 }
 
 void BackgroundLayer::stopRollBackGround(Ref*) {
+    // The observers of a death hear it in any order: when the run layer has already relived
+    // the craft inside this same post, the world goes on.
+    if (ActorSprite* craft = EntityMgr::instance()->getActorSprite(); craft && !craft->getIsDead())
+        return;
     unschedule(sel(&BackgroundLayer::scollBackground));
 }
 
 void BackgroundLayer::resumeRollBackGround(Ref*) {
-    schedule(sel(&BackgroundLayer::scollBackground), 0.02f);
+    if (!isScheduled(sel(&BackgroundLayer::scollBackground)))
+        schedule(sel(&BackgroundLayer::scollBackground), 0.02f);
 }

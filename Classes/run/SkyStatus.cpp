@@ -159,10 +159,11 @@ void SkyStatus::addCoins(int count) {
 }
 
 void SkyStatus::setDistance(int) {
-    int d = 0;
-    if (BackgroundLayer* bg = EntityMgr::instance()->getBackgroundLayer())
+    int d = 0, best = 0;
+    if (BackgroundLayer* bg = EntityMgr::instance()->getBackgroundLayer()) {
         d = bg->getDistance();
-    const int best = EntityMgr::instance()->m_gameParameter.m_maxDistance;
+        best = bg->getBestDistance();  // the marker's best: one value for both
+    }
     m_distanceLabel->setString(std::to_string(d));
     m_nextBossLabel->setString(
         std::to_string(runtables::kBossSpacing - d % runtables::kBossSpacing));

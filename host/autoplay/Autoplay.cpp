@@ -29,8 +29,9 @@ std::string Summary::line() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "runs=%d deaths=%d distance=%d score=%d coins=%d kills=%d frames=%u "
-                  "sim_seconds=%.2f wall_seconds=%.3f",
-                  runs, deaths, distance, score, coins, kills, frames, simSeconds, wallSeconds);
+                  "sim_seconds=%.2f wall_seconds=%.3f stuck=%d left=%d",
+                  runs, deaths, distance, score, coins, kills, frames, simSeconds, wallSeconds,
+                  stuck, left);
     std::string out = buf;
     if (online) {
         std::snprintf(buf, sizeof buf, " mails=%d rewards=%d", mails, rewards);
@@ -176,22 +177,35 @@ public:
             d->replaceScene(scene);
         else
             d->runWithScene(scene);
-        m_endedFrames = 0;
-        m_deadFrames = 0;
         return true;
     }
 
-    /// After a frame: true once the run is over and its result has been on screen a while
-    /// (or its craft has lain dead far too long, which a run that cannot end would do).
-    bool isOver() {
-        SKYLayer* run = EntityMgr::instance()->getSKYLayer();
-        ActorSprite* craft = EntityMgr::instance()->getActorSprite();
+    enum class State { Flying, Ended, Stuck, Left };
+
+    /// After a frame: Ended once the run is over and its result has been on screen a while,
+    /// Stuck when it stopped without ending, Left when the player has had enough of it.
+    State check() {
+        EntityMgr* reg = EntityMgr::instance();
+        SKYLayer* run = reg->getSKYLayer();
+        ActorSprite* craft = reg->getActorSprite();
         if (run && run->getIsGameOver())
-            return ++m_endedFrames >= kResultFrames;
-        if (craft && craft->getIsDead())
-            return ++m_deadFrames >= kStuckFrames;
-        m_deadFrames = 0;
-        return false;
+            return ++m_endedFrames >= kResultFrames ? State::Ended : State::Flying;
+        if (craft && craft->getIsDead()) {
+            if (++m_deadFrames >= kStuckDeadFrames)
+                return State::Stuck;
+        } else {
+            m_deadFrames = 0;
+        }
+        // The distance stands still only for a boss (and the special background's short
+        // while); a run whose world has stopped shows it here.
+        BackgroundLayer* bg = reg->getBackgroundLayer();
+        if (bg && (bg->getDistance() != m_lastDistance || bg->getIsBoos())) {
+            m_lastDistance = bg->getDistance();
+            m_stillFrames = 0;
+        } else if (++m_stillFrames >= kStuckStillFrames) {
+            return State::Stuck;
+        }
+        return ++m_frames >= kLongestRunFrames ? State::Left : State::Flying;
     }
 
     /// Adds this run's numbers to the totals.
@@ -211,10 +225,15 @@ public:
 private:
     // A player looks at the result for two seconds before playing again.
     static constexpr unsigned kResultFrames = 120;
-    static constexpr unsigned kStuckFrames = 60 * 30;
+    static constexpr unsigned kStuckDeadFrames = 60 * 30;
+    static constexpr unsigned kStuckStillFrames = 60 * 60;
+    static constexpr unsigned kLongestRunFrames = unsigned(kLongestRunSeconds * 60);
     RefPtr<AutoplayBot> m_bot;
+    unsigned m_frames = 0;
     unsigned m_endedFrames = 0;
     unsigned m_deadFrames = 0;
+    unsigned m_stillFrames = 0;
+    int m_lastDistance = -1;
 };
 
 }  // namespace
@@ -231,8 +250,15 @@ Summary run(double seconds, const runsetup::RunChoice& choice, bool draw) {
     for (unsigned i = 0; i < frames; ++i) {
         d->mainLoop(draw);
         ++s.frames;
-        if (!current->isOver())
+        const FlownRun::State state = current->check();
+        if (state == FlownRun::State::Flying)
             continue;
+        if (state == FlownRun::State::Stuck) {
+            KITE_ERROR("autoplay: run %d stopped without ending after %.0f s", s.runs,
+                       double(s.frames) * d->getAnimationInterval());
+            ++s.stuck;
+        }
+        s.left += state == FlownRun::State::Left;
         current->addTo(s);
         // The old run leaves the stage (and the registry) before the next one is built.
         current.reset();

@@ -18,6 +18,11 @@ namespace autoplay {
 /// What a stretch of autoplay achieved.
 struct Summary {
     int runs = 0;
+    /// Runs that stopped without ending: the craft lay dead 30 s without a result, or the
+    /// distance stood still a minute with no boss on stage. A fault of the game, never of play.
+    int stuck = 0;
+    /// Runs the player left after flying them for kLongestRunSeconds (free relives never end).
+    int left = 0;
     int deaths = 0;
     int distance = 0;
     int score = 0;
@@ -62,9 +67,14 @@ private:
     int m_touchId = 0;
 };
 
+/// A player leaves a run that has lasted this long (a lucky coin that relives every crash
+/// would otherwise keep one run going for ever).
+inline constexpr double kLongestRunSeconds = 480;
+
 /// Runs the director for `seconds` of simulated time with the bot playing runs prepared from
-/// the choice: when a run has ended (its result shown for 2 s) a new one starts. The numbers
-/// are summed over the runs. `draw` draws each frame with the director's renderer.
+/// the choice: when a run has ended (its result shown for 2 s), got stuck, or lasted
+/// kLongestRunSeconds, a new one starts. The numbers are summed over the runs. `draw` draws
+/// each frame with the director's renderer.
 Summary run(double seconds, const runsetup::RunChoice& choice, bool draw = true);
 
 }  // namespace autoplay

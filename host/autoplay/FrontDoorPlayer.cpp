@@ -259,6 +259,7 @@ autoplay::Summary FrontDoorPlayer::summary() const {
             s.stages = stack->size();
     }
     s.runs = m_runs;
+    s.stuck = m_stuck ? 1 : 0;
     s.deaths += m_bot ? m_bot->getDeaths() : 0;
     s.distance += m_current.distance;
     s.score += m_current.score;

@@ -230,6 +230,8 @@ int runHeadless(const skyhost::Options& o) {
     if (summary) {
         std::fflush(stderr);
         std::printf("%s\n", summary->line().c_str());
+        if (summary->stuck > 0)
+            return 1;  // a run that stops without ending is a fault, never a quiet end
     }
     return 0;
 }

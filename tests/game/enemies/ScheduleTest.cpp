@@ -212,3 +212,19 @@ TEST_F(EnemiesTest, PausingHoldsEveryEnemyAndPickupStill) {
     EXPECT_LT(bubble->getM_sprite()->getPositionX(), bx);
     EXPECT_GT(enemyCount(), before);
 }
+
+TEST_F(EnemiesTest, EveryMonsterDrawnForAWaveIsReleasedWhenTheNextWaveStartsInTheSameFrame) {
+    // The background's own clock: a wave spreads its monsters over exactly the time to the
+    // next wave, so its last release and the next start fall in one frame.
+    EnemyManager* m = startHeldRun(7);
+    craft()->setHp(1 << 30);  // rams and shots never end the run
+    bg()->resume();
+    bg()->setIsStart(true);
+    for (int frame = 0; frame < 60 * 30 && m->m_waveCount < 5; ++frame)
+        step();
+    ASSERT_EQ(m->m_waveCount, 5);
+    bg()->pause();  // no sixth wave
+    seconds(4.1);
+    EXPECT_GT(m->m_monstersDrawn, 0);
+    EXPECT_EQ(m->m_monstersReleased, m->m_monstersDrawn);
+}

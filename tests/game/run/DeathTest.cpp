@@ -103,6 +103,36 @@ TEST_F(RunEndTest, TheFreeReliveLuckyCoinRelivesAfterEveryDeath) {
     EXPECT_EQ(reg()->m_gameParameter.m_gemsUsedInRun, 0);
 }
 
+TEST_F(RunEndTest, AFreeReliveLeavesTheWorldMovingWhicheverObserverHearsTheDeathFirst) {
+    // The run layer relives inside the death's post; the background hears the same post
+    // before or after it, and the relive before or after the craft.
+    for (int lucky : {13, 11}) {
+        for (bool backgroundFirst : {false, true}) {
+            SCOPED_TRACE(lucky);
+            SCOPED_TRACE(backgroundFirst ? "background first" : "run layer first");
+            startRun(0, 1, lucky);
+            NotificationCenter* nc = NotificationCenter::getInstance();
+            if (backgroundFirst) {
+                nc->removeObserver(run(), notify::kGameOver);
+                nc->addObserver(run(), sel(&SKYLayer::selectResume), notify::kGameOver);
+            } else {
+                nc->removeObserver(bg(), notify::kRelive);
+                nc->addObserver(bg(), sel(&BackgroundLayer::resumeRollBackGround), notify::kRelive);
+            }
+            bg()->setIsStart(true);
+            for (int death = 0; death < 3; ++death) {
+                if (!craft()->getIsDead())
+                    kill();
+                const int before = bg()->getDistance();
+                seconds(lucky == 11 ? 5.5 : 1.0);  // a death sprint ends in the next death
+                EXPECT_GT(bg()->getDistance(), before);
+            }
+            EXPECT_FALSE(run()->getIsGameOver());
+            Director::reset();
+        }
+    }
+}
+
 TEST_F(RunEndTest, TheDeathSprintOfferRunsOutIntoTheReliveChoices) {
     prepareSave([](CGameParameter& s) { s.m_itemInfo[32].number = 1; });
     startRun();

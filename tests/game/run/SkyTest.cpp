@@ -39,7 +39,8 @@ TEST_F(RunTest, DistanceStandsStillForABossAndAfterDeathButPicturesScroll) {
     b->setIsBoos(false);
     seconds(0.1);
     EXPECT_EQ(b->getDistance(), 510);
-    NotificationCenter::getInstance()->postNotification(notify::kGameOver);
+    craft()->hitToReduceHp(craft()->getHp() + 1);  // the craft dies and posts the game over
+    ASSERT_TRUE(craft()->getIsDead());
     const float frozen = far->getPositionX();
     seconds(0.2);
     EXPECT_EQ(b->getDistance(), 510);
@@ -106,10 +107,28 @@ TEST_F(RunTest, BestDistanceOfZeroNeverShowsTheMarkerOrTheMissingRow) {
     EXPECT_FALSE(status()->getMaxDistanceLabel()->isVisible());
 }
 
+TEST_F(RunTest, OfflineTheMissingToBestRowAndTheMarkerReadTheStoredBestDistance) {
+    // Offline only the result screen writes a best distance: the stored "distance".
+    UserDefault::getInstance()->setIntegerForKey("distance", 1000);
+    startRun();
+    ASSERT_EQ(reg()->m_gameParameter.m_maxDistance, 0);
+    enemies()->pauseEnemy();
+    bg()->setDistance(400);
+    step();
+    EXPECT_TRUE(status()->getMaxDistanceLabel()->isVisible());
+    EXPECT_EQ(status()->getMaxDistanceLabel()->getString(),
+              std::to_string(1000 - bg()->getDistance()));
+    EXPECT_FALSE(bg()->getRecordMark()->isVisible());
+    bg()->setDistance(1000);
+    step(2);
+    EXPECT_FALSE(status()->getMaxDistanceLabel()->isVisible());
+    EXPECT_TRUE(bg()->getRecordMark()->isVisible());
+}
+
 TEST_F(RunTest, StatusBarReadsTheDistanceTheNextBossAndTheBest) {
     reg()->m_gameParameter.m_maxDistance = 0;
+    UserDefault::getInstance()->setIntegerForKey("distance", 5000);
     startRun();
-    reg()->m_gameParameter.m_maxDistance = 5000;
     enemies()->pauseEnemy();
     struct Case {
         int distance;
