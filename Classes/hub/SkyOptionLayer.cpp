@@ -458,7 +458,7 @@ void SkyOptionLayer::keyBackClicked() {
         addQuestion("sureExitGame", sel(&SkyOptionLayer::sureExitGame), kExitQuestionTag);
     } else if (top == STAGE_ITEM_SHOP) {
         // Not while a purchase or the start is on its way: its reply is already charged.
-        if (!getChildByTag(kWaitTag))
+        if (!getChildByTag(kWaitTag) && !m_startPending)
             backPre(nullptr);
     } else if (top == STAGE_ARENA) {
         backFromAthletics(nullptr);
@@ -503,10 +503,17 @@ void SkyOptionLayer::showTipsNetconnectOnly() {
 }
 
 void SkyOptionLayer::sureGoOnline(Node*) {
-    // The start-up flow's online branch, without its loading screen.
+    // The start-up flow's online branch, without its loading screen. One login at a time;
+    // an earlier attempt that failed leaves before the new one comes, or its observations
+    // would answer the next login a second time.
+    if (auto* earlier = dynamic_cast<LoadingProcedure*>(getChildByTag(kGoOnlineTag))) {
+        if (earlier->getRequestPending())
+            return;
+        earlier->removeFromParentAndCleanup(true);
+    }
     auto* procedure = new LoadingProcedure();
     procedure->autorelease();
-    addChild(procedure, kGoOnlineZ);
+    addChild(procedure, kGoOnlineZ, kGoOnlineTag);
     procedure->onlineBtnCallback(nullptr);
 }
 
@@ -742,6 +749,9 @@ void SkyOptionLayer::challenge(Ref*) {
 }
 
 void SkyOptionLayer::backPre(Ref*) {
+    // The run of a pending start begins when the server answers: the hub stays where it is.
+    if (m_startPending)
+        return;
     EntityMgr* reg = EntityMgr::instance();
     if (IntStack* stack = reg->getIntStack())
         stack->pop();
@@ -822,6 +832,8 @@ void SkyOptionLayer::preStartGame(Ref*) {
         return;
     }
     if (online()) {
+        if (m_startPending)
+            return;  // one start request at a time
         EntityMgr* reg = EntityMgr::instance();
         Login& login = reg->LoginHwnd();
         const std::string token = reg->getUserInfo().m_utoken;
@@ -834,6 +846,7 @@ void SkyOptionLayer::preStartGame(Ref*) {
             createSearchView();
         } else {
             login.sendStartGameRequest(token, role, pet, airship);
+            m_startPending = true;
         }
         if (LoadingLayer* wait = LoadingLayer::createWith(""))
             addChild(wait, 99, kWaitTag);
@@ -884,10 +897,16 @@ void SkyOptionLayer::startGame() {
 }
 
 void SkyOptionLayer::receiveServiceStartGameMsg(bool, int ret, int, int) {
-    if (ret == kStartAccepted)
+    m_startPending = false;
+    if (ret == kStartAccepted) {
         playStartAnimation();
-    else if (PromptLayer* m = PromptLayer::createPromptLayerWith(PROMPT_MESSAGE, "startGameFail"))
+        return;
+    }
+    if (PromptLayer* m = PromptLayer::createPromptLayerWith(PROMPT_MESSAGE, "startGameFail"))
         addChild(m, 999);
+    // A start that failed on the way (a reply later than the time-out) may still have cost a
+    // stamina point on the server: ask, so that the row shows what is true.
+    sendStaminaQuery();
 }
 
 void SkyOptionLayer::jjcStartGameFromService(Ref* object) {

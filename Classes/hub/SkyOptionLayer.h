@@ -30,6 +30,8 @@ public:
     static constexpr int kLuckyLabelTag = 129;
     static constexpr int kExitQuestionTag = 321;
     static constexpr int kArenaLobbyTag = 100;
+    /// The unbuilt start-up layer that takes the hub online.
+    static constexpr int kGoOnlineTag = 4501;
     static constexpr int kPlusMenuPriority = -931;
     static constexpr int kSetNameZ = 99;
     static constexpr int kSettingZ = 999;
@@ -132,6 +134,8 @@ public:
     kite::Menu* getArenaMenu() const { return m_arenaMenu; }
     kite::Menu* getFeedbackMenu() const { return m_feedbackMenu; }
     int getLitPowerCount() const { return m_litPoints; }
+    /// A start request waits for the server's answer.
+    bool getStartPending() const { return m_startPending; }
     ItemBuyLayer* getItemShop() const { return m_itemShop; }
     SearchPanel* getSearchView() const { return m_searchView; }
     kite::Node* getAthleticsLayer() const { return m_athleticsLayer; }
@@ -164,6 +168,7 @@ private:
     kite::Rect m_fillRect;
     int m_litPoints = 0;
     bool m_startAnimating = false;
+    bool m_startPending = false;
     std::vector<kite::Sprite*> m_powerPoints;
 
     kite::Menu* m_arenaMenu = nullptr;

@@ -205,13 +205,29 @@ void LoadingProcedure::onlineBtnCallback(Ref*) {
         showTips();
         return;
     }
-    reg->setIsOnline(true);
-    reg->LoginHwnd().sendLoginRequest(reg->getMacAddress());
+    // One login at a time; the online flag waits for the login to succeed.
+    if (m_requestPending)
+        return;
+    m_loginState = kLoginRetry;
+    sendStep();
     if (LoadingLayer* wait = LoadingLayer::createWith(""))
         addChild(wait, kWaitZ, kWaitTag);
 }
 
+void LoadingProcedure::sendStep() {
+    EntityMgr* reg = EntityMgr::instance();
+    if (m_loginState == kLoginRetry)
+        reg->LoginHwnd().sendLoginRequest(reg->getMacAddress());
+    else
+        reg->LoginHwnd().sendConfig_infoRequest(reg->getUserInfo().m_utoken);
+    m_requestPending = true;
+}
+
 void LoadingProcedure::onLoginDone(Ref* object) {
+    // Only the answer to this layer's own login.
+    if (!m_requestPending || m_loginState != kLoginRetry)
+        return;
+    m_requestPending = false;
     const auto* info = static_cast<const LoginInfo*>(object);
     EntityMgr* reg = EntityMgr::instance();
     if (!info || !info->m_ok) {
@@ -226,6 +242,7 @@ void LoadingProcedure::onLoginDone(Ref* object) {
         retryQuestion("netConectError");
         return;
     }
+    reg->setIsOnline(true);
     m_loginDays = info->m_consecutiveDays;
     const UserInfo user = reg->getUserInfo();
     Login& login = reg->LoginHwnd();
@@ -236,8 +253,8 @@ void LoadingProcedure::onLoginDone(Ref* object) {
         m_noticeDone = true;
     if (user.m_isSystemInfo == 1)
         login.sendMailRequest(user.m_utoken);
-    login.sendConfig_infoRequest(user.m_utoken);
     m_loginState = kConfigRetry;
+    sendStep();
 }
 
 PromptLayer* LoadingProcedure::retryQuestion(const char* key) {
@@ -250,12 +267,17 @@ PromptLayer* LoadingProcedure::retryQuestion(const char* key) {
 }
 
 void LoadingProcedure::getConfigInfoDone(Ref* object) {
+    if (!m_requestPending || m_loginState != kConfigRetry)
+        return;
+    m_requestPending = false;
     const auto* info = static_cast<const ConfigInfo*>(object);
     if (!info || !info->m_ok || info->m_ret != kConfigOk) {
         EntityMgr::instance()->setIsOnline(false);
         retryQuestion("netConectError");
         return;
     }
+    // The login of this token succeeded; a retried configuration clears no doubt about it.
+    EntityMgr::instance()->setIsOnline(true);
     m_configDone = true;
     SkyOptionLayer* hub = SkyOptionLayer::create();
     if (hub) {
@@ -282,13 +304,9 @@ void LoadingProcedure::getNoticeDone(Ref*) {
 }
 
 void LoadingProcedure::popuplayerSureBtnCallback(Node*) {
-    EntityMgr* reg = EntityMgr::instance();
-    // The failure cleared the online flag; a retry that succeeds must open an online hub.
-    reg->setIsOnline(true);
-    if (m_loginState == kLoginRetry)
-        reg->LoginHwnd().sendLoginRequest(reg->getMacAddress());
-    else if (m_loginState == kConfigRetry)
-        reg->LoginHwnd().sendConfig_infoRequest(reg->getUserInfo().m_utoken);
+    // Resends what failed; the online flag stays clear until a login succeeds.
+    if (!m_requestPending)
+        sendStep();
 }
 
 void LoadingProcedure::popuplayerCancelBtnCallback(Node*) {

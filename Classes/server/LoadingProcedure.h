@@ -57,6 +57,8 @@ public:
     float getSheetsLoaded() const { return m_sheetsLoaded; }
     bool getResourcesLoaded() const { return m_resourcesLoaded; }
     int getLoginState() const { return m_loginState; }
+    /// A login or configuration request of this layer waits for its reply.
+    bool getRequestPending() const { return m_requestPending; }
     kite::Menu* getModeMenu() const { return m_modeMenu; }
     kite::MenuItemSprite* getOfflineItem() const { return m_offlineItem; }
     kite::MenuItemSprite* getOnlineItem() const { return m_onlineItem; }
@@ -67,8 +69,13 @@ private:
     /// A connection-error question whose OK repeats the failed step.
     PromptLayer* retryQuestion(const char* key);
 
+    /// Sends the step that m_loginState names (the login, or the configuration after it).
+    void sendStep();
+
     int m_loginDays = 0;
-    int m_loginState = 0;
+    // Also right for the hub's unbuilt layer: its retry resends the login.
+    int m_loginState = kLoginRetry;
+    bool m_requestPending = false;
     kite::ProgressTimer* m_progressBar = nullptr;
     kite::Menu* m_modeMenu = nullptr;
     kite::Sprite* m_progressBg = nullptr;

@@ -92,7 +92,7 @@ TEST_F(StartupFlowTest, OnlineButtonLogsInAndOpensTheOnlineHub) {
     ASSERT_EQ(server.admin({"notice", "--title", "News"}), 0);
     start(server.baseUrl());
     m_layer->onlineBtnCallback(nullptr);
-    EXPECT_TRUE(EntityMgr::instance()->getIsOnline());
+    EXPECT_FALSE(EntityMgr::instance()->getIsOnline());  // online once the login succeeds
     EXPECT_NE(m_layer->getChildByTag(LoadingProcedure::kWaitTag), nullptr);
     ASSERT_TRUE(pumpUntil([] { return onScreen<SkyOptionLayer>() != nullptr; }, 10));
     EntityMgr* reg = EntityMgr::instance();
