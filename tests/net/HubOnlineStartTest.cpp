@@ -22,17 +22,6 @@ using namespace nettest;
 
 namespace {
 
-class NetworkUp : public HostBridge {
-public:
-    int getNetState() override { return 1; }
-    void sendIp(const std::string&) override {}
-    void MessageRechange(int, int, int) override {}
-    void buyGoods(const std::string&, const std::string&, const std::string&) override {}
-    void useGoods(const std::string&, const std::string&, const std::string&) override {}
-    void showFeedBackDialog() override {}
-    void OpenUri() override {}
-};
-
 constexpr const char* kLoginOk =
     R"({"ret":0,"login_reward_config":[],"userInfo":{"utoken":"T","uid":3}})";
 constexpr const char* kConfigOk = R"({"ret":51,"userItems":{"prop0":1,"prop4":1,"prop8":1}})";
@@ -46,11 +35,7 @@ bool has(const std::string& target, const char* endpoint) {
 class HubOnlineStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        startWorld(m_server.baseUrl());
-        kite::FileUtils::getInstance()->setResourceRoot(SKY_TEST_RES_DIR);
-        m_null = kite::createNullRenderer();
-        kite::Director::getInstance()->setRenderer(m_null.get());
-        kite::AudioEngine::setBackendKind("null");
+        startScreenWorld(m_server.baseUrl(), SKY_TEST_RES_DIR);
         HostBridge::install(&m_host);
         EntityMgr::instance()->setMacAddress("hub-device");
         EntityMgr::instance()->setQudaoNum("0");
@@ -59,9 +44,7 @@ protected:
     }
     void TearDown() override {
         HostBridge::install(nullptr);
-        stopWorld();
-        ConfigMgr::destroyInstance();
-        kite::Director::getInstance()->setRenderer(nullptr);
+        stopScreenWorld();
     }
 
     /// A hub in a running scene; online it takes a token and asks for its stamina.
@@ -141,7 +124,6 @@ protected:
 
     LoopbackServer m_server;
     NetworkUp m_host;
-    std::unique_ptr<kite::Renderer> m_null;
 };
 
 }  // namespace

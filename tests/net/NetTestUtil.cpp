@@ -262,6 +262,27 @@ void stopWorld() {
     testcommon::resetWorld();
 }
 
+namespace {
+std::unique_ptr<kite::Renderer>& screenRenderer() {
+    static std::unique_ptr<kite::Renderer> renderer;
+    return renderer;
+}
+}  // namespace
+
+void startScreenWorld(const std::string& baseUrl, const std::string& resourceRoot) {
+    startWorld(baseUrl);
+    kite::FileUtils::getInstance()->setResourceRoot(resourceRoot);
+    screenRenderer() = kite::createNullRenderer();
+    kite::Director::getInstance()->setRenderer(screenRenderer().get());
+    kite::AudioEngine::setBackendKind("null");
+}
+
+void stopScreenWorld() {
+    stopWorld();
+    kite::Director::getInstance()->setRenderer(nullptr);
+    screenRenderer().reset();
+}
+
 bool pumpUntil(const std::function<bool()>& done, double seconds) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {

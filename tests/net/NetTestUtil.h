@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostBridge.h"
 #include "kite/Ref.h"
 
 namespace nettest {
@@ -91,6 +92,23 @@ private:
 void startWorld(const std::string& baseUrl);
 /// Stops the queue and drops the singletons again.
 void stopWorld();
+/// startWorld for screens: the resource folder given, a renderer that draws nothing and silent
+/// sound as well.
+void startScreenWorld(const std::string& baseUrl, const std::string& resourceRoot);
+/// stopWorld for screens: also the renderer.
+void stopScreenWorld();
+
+/// A host whose network is up and which ignores every other call.
+class NetworkUp : public HostBridge {
+public:
+    int getNetState() override { return 1; }
+    void sendIp(const std::string&) override {}
+    void MessageRechange(int, int, int) override {}
+    void buyGoods(const std::string&, const std::string&, const std::string&) override {}
+    void useGoods(const std::string&, const std::string&, const std::string&) override {}
+    void showFeedBackDialog() override {}
+    void OpenUri() override {}
+};
 /// Steps the director (real time passes as well) until `done` or `seconds` have gone by.
 bool pumpUntil(const std::function<bool()>& done, double seconds);
 

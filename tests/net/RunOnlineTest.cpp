@@ -29,11 +29,7 @@ T* childOf(kite::Node* parent) {
 class RunOnlineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        startWorld(m_server.baseUrl());
-        kite::FileUtils::getInstance()->setResourceRoot(SKY_TEST_RES_DIR);
-        m_null = kite::createNullRenderer();
-        kite::Director::getInstance()->setRenderer(m_null.get());
-        kite::AudioEngine::setBackendKind("null");
+        startScreenWorld(m_server.baseUrl(), SKY_TEST_RES_DIR);
         runsetup::offlineStart();
         kite::Scene* scene = runsetup::prepareRun(runsetup::RunChoice());
         ASSERT_NE(scene, nullptr);
@@ -49,11 +45,7 @@ protected:
         m_run = reg->getSKYLayer();
         ASSERT_NE(m_run, nullptr);
     }
-    void TearDown() override {
-        stopWorld();
-        ConfigMgr::destroyInstance();
-        kite::Director::getInstance()->setRenderer(nullptr);
-    }
+    void TearDown() override { stopScreenWorld(); }
 
     PromptLayer* question() const { return childOf<PromptLayer>(m_run); }
     std::vector<std::string> targets() const {
@@ -67,7 +59,6 @@ protected:
     }
 
     LoopbackServer m_server;
-    std::unique_ptr<kite::Renderer> m_null;
     SKYLayer* m_run = nullptr;
 };
 

@@ -23,25 +23,10 @@ int fightId() {
     return EntityMgr::instance()->m_fightID;
 }
 
-class NetworkUp : public HostBridge {
-public:
-    int getNetState() override { return 1; }
-    void sendIp(const std::string&) override {}
-    void MessageRechange(int, int, int) override {}
-    void buyGoods(const std::string&, const std::string&, const std::string&) override {}
-    void useGoods(const std::string&, const std::string&, const std::string&) override {}
-    void showFeedBackDialog() override {}
-    void OpenUri() override {}
-};
-
 class StartupFlowTest : public ::testing::Test {
 protected:
     void start(const std::string& baseUrl) {
-        startWorld(baseUrl);
-        kite::FileUtils::getInstance()->setResourceRoot(SKY_TEST_RES_DIR);
-        m_null = kite::createNullRenderer();
-        kite::Director::getInstance()->setRenderer(m_null.get());
-        kite::AudioEngine::setBackendKind("null");
+        startScreenWorld(baseUrl, SKY_TEST_RES_DIR);
         HostBridge::install(&m_host);
         EntityMgr::instance()->setMacAddress("startup-device");
         EntityMgr::instance()->setQudaoNum("0");
@@ -53,9 +38,7 @@ protected:
     }
     void TearDown() override {
         HostBridge::install(nullptr);
-        stopWorld();
-        ConfigMgr::destroyInstance();
-        kite::Director::getInstance()->setRenderer(nullptr);
+        stopScreenWorld();
     }
 
     /// The first child of the running scene of the given kind, or null.
@@ -80,7 +63,6 @@ protected:
     }
 
     NetworkUp m_host;
-    std::unique_ptr<kite::Renderer> m_null;
     LoadingProcedure* m_layer = nullptr;
 };
 
