@@ -30,6 +30,8 @@ bool HttpProxy::parseReply(const std::string& body, Json::Value& value) {
     builder["collectComments"] = true;
     builder["allowComments"] = true;
     builder["stackLimit"] = 256;
+    // A body is one JSON value: anything but white space after it makes a failed reply.
+    builder["failIfExtra"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     try {

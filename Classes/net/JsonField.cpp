@@ -30,19 +30,29 @@ Json::ArrayIndex JsonField::size(const Json::Value& arr) {
 }
 
 int JsonField::toInt(const Json::Value& v) {
+    int out = 0;
+    readInt(v, out);
+    return out;
+}
+
+bool JsonField::readInt(const Json::Value& v, int& out) {
     switch (v.type()) {
         case Json::intValue:
         case Json::uintValue:
-            return v.isInt() ? v.asInt() : 0;
+            if (!v.isInt())
+                return false;
+            out = v.asInt();
+            return true;
         case Json::realValue: {
             const double d = v.asDouble();
-            if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() &&
-                d <= std::numeric_limits<int>::max())
-                return static_cast<int>(d);
-            return 0;
+            if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+                d > std::numeric_limits<int>::max())
+                return false;
+            out = static_cast<int>(d);
+            return true;
         }
         default:
-            return 0;
+            return false;
     }
 }
 

@@ -402,10 +402,17 @@ void post(const char* name, kite::Ref* object = nullptr) {
         kite::NotificationCenter::getInstance()->postNotification(name);
 }
 
-/// Sets a choice when the reply names a slot of its range; a wrong number keeps the old one.
+/// Actors, pets and airships the client has pictures and tables for, from each first slot.
+constexpr int kChoicesPerKind = 4;
+
+/// Sets a choice when the reply names a slot the client knows; a wrong number keeps the old
+/// choice, or the kind's first (the default) when the old one is no known slot either, so that
+/// no request ever carries a number outside the server's range.
 void setChoice(int& field, int slot, int first) {
-    if (slot >= first && slot < first + 10)
+    if (slot >= first && slot < first + kChoicesPerKind)
         field = slot;
+    else if (field < first || field >= first + kChoicesPerKind)
+        field = first;
 }
 
 }  // namespace
@@ -434,9 +441,9 @@ void Login::onRequestLogin(bool ok, Json::Value& reply, void*) {
         setChoice(save.m_currentPet, addSaturated(JsonField::getInt(user, "cur_pet"), 9), 10);
         setChoice(save.m_currentAirship, addSaturated(JsonField::getInt(user, "cur_airship"), 19),
                   20);
-        save.m_coinsNumber = JsonField::getInt(user, "ugold");
-        save.m_gemNumber = JsonField::getInt(user, "diamond");
-        save.m_huaFeiDian = JsonField::getInt(user, "ucharge");
+        save.m_coinsNumber = JsonField::getCount(user, "ugold");
+        save.m_gemNumber = JsonField::getCount(user, "diamond");
+        save.m_huaFeiDian = JsonField::getCount(user, "ucharge");
         sendHostIp(JsonField::getString(user, "ip"));
         registry->setisFirstLogin(JsonField::getInt(user, "isFirstLogin"));
         save.m_maxScore = JsonField::getInt(user, "normal_max_record");
@@ -478,21 +485,25 @@ void Login::onRequestConfig_info(bool ok, Json::Value& reply, void*) {
         for (const SlotRange& range : kOwnedRanges) {
             for (int i = 0; i < range.count; ++i) {
                 std::snprintf(key, sizeof key, "prop%d", range.firstProp + i);
-                const int level = JsonField::getInt(items, key);
-                if (level < 0 || level > kMaxSlotValue)
+                // A value that cannot be read (missing, of a wrong type, out of range) keeps
+                // what the player owns: it is not a 0.
+                int level = 0;
+                if (!JsonField::readInt(items, key, level) || level < 0 || level > kMaxSlotValue)
                     continue;
                 ItemInfo& slot = save.m_itemInfo[range.firstSlot + i];
                 if (level != 0)
                     slot = ItemInfo{range.type, true, level, slot.number};
+                else if (i == 0)
+                    slot = ItemInfo{range.type, true, std::max(slot.level, 1), slot.number};
                 else
                     slot = ItemInfo{range.type, false, 1, 0};
             }
         }
         for (int i = 0; i < kItemSlotCount; ++i) {
             std::snprintf(key, sizeof key, "prop%d", kFirstItemProp + i);
-            const int count = JsonField::getInt(items, key);
+            int count = 0;
             ItemInfo& slot = save.m_itemInfo[kFirstItemSlot + i];
-            if (count >= 0 && count <= kMaxSlotValue)
+            if (JsonField::readInt(items, key, count) && count >= 0 && count <= kMaxSlotValue)
                 slot.number = count;
             slot.type = kFirstItemType + i;
         }
@@ -507,10 +518,10 @@ void Login::onRequestLoginReward(bool ok, Json::Value& reply, void*) {
     if (ok) {
         info.m_ret = JsonField::getInt(reply, "ret");
         UserInfo fresh;
-        fresh.m_ugold = JsonField::getInt(userInfoOf(reply), "ugold");
+        fresh.m_ugold = JsonField::getCount(userInfoOf(reply), "ugold");
         if (info.m_ret == kRetLoginRewardOk) {
             CGameParameter& save = EntityMgr::instance()->m_gameParameter;
-            save.m_gemNumber = JsonField::getInt(reply, "diamond");
+            save.m_gemNumber = JsonField::getCount(reply, "diamond");
             m_myInfo.m_score = JsonField::getInt(reply, "score");
             const int relives = JsonField::getInt(reply, "prop13");
             const int sprints = JsonField::getInt(reply, "prop14");
@@ -533,9 +544,9 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
     const Json::Value& user = userInfoOf(reply);
     BuyItemData data;
     data.m_ret = JsonField::getInt(reply, "ret");
-    data.m_ugold = JsonField::getInt(user, "ugold");
-    data.m_diamond = JsonField::getInt(user, "diamond");
-    const int tili = JsonField::getInt(user, "tili");
+    data.m_ugold = JsonField::getCount(user, "ugold");
+    data.m_diamond = JsonField::getCount(user, "diamond");
+    const int tili = JsonField::getCount(user, "tili");
     const int itemId = JsonField::getInt(user, "buyItemsID");
     data.m_itemId = itemId;
     if (data.m_ret == kRetBuyOk)
@@ -579,7 +590,7 @@ void Login::onRequestrechargeQuery(bool ok, Json::Value& reply, void*) {
     Recharge_queryInfo data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
-    data.m_diamond = JsonField::getInt(userInfoOf(reply), "diamond");
+    data.m_diamond = JsonField::getCount(userInfoOf(reply), "diamond");
     post(notify::kRechargeQueryDone, &data);
 }
 
@@ -588,7 +599,7 @@ void Login::onRequestStartGame(bool ok, Json::Value& reply, void*) {
     int ret = 0, tili = 0, remain = 0;
     if (ok) {
         ret = JsonField::getInt(reply, "ret");
-        tili = JsonField::getInt(reply, "tili");
+        tili = JsonField::getCount(reply, "tili");
         remain = JsonField::getInt(reply, "remain");
         EntityMgr::instance()->m_fightID = JsonField::getInt(userInfoOf(reply), "fightID");
     }
@@ -601,7 +612,7 @@ void Login::onRequestgetTili(bool ok, Json::Value& reply, void*) {
     int ret = 0, tili = 0, remain = kTiliRemainUnknown;
     if (ok) {
         ret = JsonField::getInt(reply, "ret");
-        tili = JsonField::getInt(userInfoOf(reply), "tili");
+        tili = JsonField::getCount(userInfoOf(reply), "tili");
         remain = JsonField::getInt(userInfoOf(reply), "remain");
     }
     if (SkyOptionLayer* hub = EntityMgr::instance()->getG_skyOptionLayer())
@@ -612,7 +623,7 @@ void Login::onRequestGameOver(bool ok, Json::Value& reply, void*) {
     ok = checkReply(ok, reply);
     const int ret = JsonField::getInt(reply, "ret");
     const int taskFinishID = JsonField::getInt(reply, "taskFinishID");
-    const int gold = ok ? JsonField::getInt(userInfoOf(reply), "ugold") : 0;
+    const int gold = ok ? JsonField::getCount(userInfoOf(reply), "ugold") : 0;
     if (SKYLayer* run = EntityMgr::instance()->getSKYLayer())
         run->receiveServiceMsg(ok, ok ? ret : 0, gold, ok ? taskFinishID : 0);
 }
@@ -621,8 +632,8 @@ void Login::onActorLevel(bool ok, Json::Value& reply, void*) {
     ok = checkReply(ok, reply);
     ActorLevelData data;
     data.m_ret = JsonField::getInt(reply, "ret");
-    data.m_ugold = JsonField::getInt(userInfoOf(reply), "ugold");
-    data.m_diamond = JsonField::getInt(userInfoOf(reply), "diamond");
+    data.m_ugold = JsonField::getCount(userInfoOf(reply), "ugold");
+    data.m_diamond = JsonField::getCount(userInfoOf(reply), "diamond");
     post(notify::kActorLevelUpResult, &data);
 }
 
@@ -776,9 +787,9 @@ void Login::onRequestChallenge(bool ok, Json::Value& reply, void*) {
         m_myInfo.setId(JsonField::getString(user, "id"));
         m_myInfo.m_rank = JsonField::getInt(user, "rank");
         m_myInfo.m_jjcMaxRecord = JsonField::getInt(user, "jjc_max_record");
-        save.m_coinsNumber = JsonField::getInt(user, "ugold");
-        save.m_gemNumber = JsonField::getInt(user, "diamond");
-        save.m_huaFeiDian = JsonField::getInt(user, "ucharge");
+        save.m_coinsNumber = JsonField::getCount(user, "ugold");
+        save.m_gemNumber = JsonField::getCount(user, "diamond");
+        save.m_huaFeiDian = JsonField::getCount(user, "ucharge");
         const int lost = JsonField::getInt(user, "pk_lost_count");
         const int won = JsonField::getInt(user, "pk_win_count");
         const int drawn = JsonField::getInt(user, "pk_draw_count");
@@ -809,8 +820,8 @@ void Login::onRequestGetScore(bool ok, Json::Value& reply, void*) {
         const Json::Value& user = userInfoOf(reply);
         data.m_ret = JsonField::getInt(reply, "ret");
         data.m_score = JsonField::getInt(user, "score");
-        data.m_ucharge = JsonField::getInt(user, "ucharge");
-        data.m_diamond = JsonField::getInt(user, "diamond");
+        data.m_ucharge = JsonField::getCount(user, "ucharge");
+        data.m_diamond = JsonField::getCount(user, "diamond");
         data.m_score3DayRemain = JsonField::getInt(user, "score_3day_remain");
         data.m_scoreDelta = subSaturated(data.m_score, m_myInfo.m_score);
         data.m_diamondDelta = subSaturated(data.m_diamond, save.m_gemNumber);
@@ -903,9 +914,9 @@ void Login::onMailRewardRequest(bool ok, Json::Value& reply, void*) {
     if (ok && data.m_ret == kRetMailRewardOk) {
         CGameParameter& save = EntityMgr::instance()->m_gameParameter;
         const Json::Value& user = userInfoOf(reply);
-        save.m_huaFeiDian = addSaturated(save.m_huaFeiDian, JsonField::getInt(user, "ucharge"));
-        save.m_coinsNumber = JsonField::getInt(user, "ugold");
-        save.m_gemNumber = JsonField::getInt(user, "diamond");
+        save.m_huaFeiDian = addSaturated(save.m_huaFeiDian, JsonField::getCount(user, "ucharge"));
+        save.m_coinsNumber = JsonField::getCount(user, "ugold");
+        save.m_gemNumber = JsonField::getCount(user, "diamond");
         m_myInfo.m_score = JsonField::getInt(user, "score");
         post(notify::kRefreshMoney);
     }

@@ -1,6 +1,8 @@
-// The hub against a server that answers badly, through a canned-reply server on 127.0.0.1:
-// going online from an offline hub (failed login, retry, a second attempt), and the start of
-// a run (no stamina row, a failed start, Back while the start is pending).
+// The hub and the server client against a server that answers badly, through a canned-reply
+// server on 127.0.0.1: going online from an offline hub (failed login, retry, a second
+// attempt), the start of a run (no stamina row, a failed start, Back while the start is
+// pending), and replies that would reset what the player owns, store negative amounts or
+// choices out of range, or carry garbage after their JSON.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +19,8 @@
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
 #include "server/LoadingProcedure.h"
+#include "server/Login.h"
+#include "server/ReplyRecords.h"
 
 using namespace nettest;
 
@@ -259,4 +263,89 @@ TEST_F(HubOnlineStartTest, BackWhileTheStartIsPendingKeepsTheItemShopUntilTheRun
     EXPECT_EQ(stackTop(), STAGE_ITEM_SHOP);
     EXPECT_TRUE(hub->getStartMenu()->isVisible());
     ASSERT_TRUE(pumpUntil([&] { return inRun(); }, 6));
+}
+
+// ---- replies that must not change what the player owns or send numbers out of range ----
+
+TEST_F(HubOnlineStartTest, AConfigurationThatCannotBeReadKeepsWhatThePlayerOwns) {
+    struct Case {
+        const char* body;
+    } cases[] = {
+        {R"({"ret":51})"},
+        {R"({"ret":51,"userItems":[]})"},
+        {R"({"ret":51,"userItems":{"prop0":0,"prop4":"1","prop8":1.5,"prop1":-2,"prop12":"x"}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        m_server.setReply({200, c.body, false});
+        LoadingProcedure::prepareOfflinePlay();
+        CGameParameter& save = EntityMgr::instance()->m_gameParameter;
+        save.m_itemInfo[1] = ItemInfo{1, true, 3, 0};
+        save.m_itemInfo[30].number = 2;
+        Catcher<ConfigInfo> done(notify::kGetConfigDone);
+        EntityMgr::instance()->LoginHwnd().sendConfig_infoRequest("T");
+        ASSERT_TRUE(pumpUntil([&] { return !done.records.empty(); }, 5));
+        for (int slot : {0, 10, 20})
+            EXPECT_TRUE(save.m_itemInfo[slot].buy) << "slot " << slot;
+        EXPECT_TRUE(save.m_itemInfo[1].buy);
+        EXPECT_EQ(save.m_itemInfo[1].level, 3);
+        EXPECT_EQ(save.m_itemInfo[30].number, 2);
+    }
+}
+
+TEST_F(HubOnlineStartTest, NegativeGoldGemsAndStaminaFromAReplyAreStoredAsZero) {
+    m_server.setReply(
+        {200, R"({"ret":49,"userInfo":{"ugold":-5,"diamond":-1,"tili":-3,"buyItemsID":17}})",
+         false});
+    LoadingProcedure::prepareOfflinePlay();
+    Catcher<NoRecord> refreshed(notify::kRefreshPower);
+    EntityMgr::instance()->LoginHwnd().sendBuyItemRequest("T", 17);
+    ASSERT_TRUE(pumpUntil([&] { return !refreshed.records.empty(); }, 5));
+    const CGameParameter& save = EntityMgr::instance()->m_gameParameter;
+    EXPECT_EQ(save.m_coinsNumber, 0);
+    EXPECT_EQ(save.m_gemNumber, 0);
+    EXPECT_EQ(save.m_powerNumber, 0);
+}
+
+TEST_F(HubOnlineStartTest, ALoginWithPetAndAirshipOutOfRangeStartsWithTheDefaults) {
+    // A device that never played offline: the login is the first to set the choices.
+    m_server.setResponder([](const std::string& target) {
+        if (has(target, "login?"))
+            return LoopbackServer::Reply{
+                200,
+                R"({"ret":0,"userInfo":{"utoken":"T","cur_role":7,"cur_pet":-18,)"
+                R"("cur_airship":"2"}})",
+                false};
+        if (has(target, "get_tili_info?"))
+            return LoopbackServer::Reply{200, kStaminaOk, false};
+        return LoopbackServer::Reply{200, kStartOk, false};
+    });
+    Catcher<LoginInfo> login(notify::kLoginDone);
+    EntityMgr::instance()->LoginHwnd().sendLoginRequest("hub-device");
+    ASSERT_TRUE(pumpUntil([&] { return !login.records.empty(); }, 5));
+    const CGameParameter& save = EntityMgr::instance()->m_gameParameter;
+    EXPECT_EQ(save.m_currentActor, 0);
+    EXPECT_EQ(save.m_currentPet, 10);
+    EXPECT_EQ(save.m_currentAirship, 20);
+    EntityMgr::instance()->m_gameParameter.m_powerNumber = 5;
+    EntityMgr::instance()->setIsOnline(true);
+    SkyOptionLayer* hub = SkyOptionLayer::create();
+    kite::Scene* scene = kite::Scene::create();
+    scene->addChild(hub);
+    kite::Director::getInstance()->runWithScene(scene);
+    hub->wujingCallBack(nullptr);
+    hub->preStartGame(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return hitsOf("game_start?") == 1; }, 5));
+    EXPECT_EQ(hitsOf("game_start?cur_airship=1&cur_pet=1&cur_role=1&utoken=T"), 1);
+}
+
+TEST_F(HubOnlineStartTest, AReplyWithTrailingGarbageIsAFailedReply) {
+    m_server.setReply({200, R"({"ret":32,"userInfo":{"tili":4,"remain":300}} trailing)", false});
+    SkyOptionLayer* hub = runHub(true);
+    const int stamina = EntityMgr::instance()->m_gameParameter.m_powerNumber;
+    ASSERT_NE(stamina, 4);
+    ASSERT_TRUE(pumpUntil([&] { return hitsOf("get_tili_info?") == 1; }, 5));
+    pumpUntil([] { return false; }, 0.5);  // the reply is dispatched
+    EXPECT_EQ(EntityMgr::instance()->m_gameParameter.m_powerNumber, stamina);
+    EXPECT_NE(hub->getPowerTime(), 300);
 }
