@@ -101,6 +101,13 @@ void HttpProxy::stopWorker() {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
         m_running.store(false);
     }
+    {
+        // A transfer in progress stops at its next progress call: quitting never waits for a
+        // server that does not answer.
+        std::lock_guard<std::mutex> lock(m_currentMutex);
+        if (m_current)
+            m_current->abort();
+    }
     m_pauseWake.notify_all();
     if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
         m_worker.join();

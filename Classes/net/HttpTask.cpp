@@ -11,6 +11,10 @@ namespace {
 // One error buffer per thread: the single worker makes every transfer, and a test that
 // calls operate() on its own thread keeps its own.
 thread_local char t_errorBuffer[CURL_ERROR_SIZE] = {};
+
+int xferInfo(void* task, curl_off_t total, curl_off_t now, curl_off_t upTotal, curl_off_t up) {
+    return TRequestData::progress(task, total, now, upTotal, up);
+}
 }  // namespace
 
 HttpTask::HttpTask(std::string url, kite::Ref* target, SEL_HttpResponse callback, RequestType type,
@@ -31,6 +35,10 @@ size_t TRequestData::writeData(char* data, size_t size, size_t count, void* user
     return bytes;
 }
 
+int TRequestData::progress(void* task, long long, long long, long long, long long) {
+    return static_cast<const TRequestData*>(task)->isAborted() ? 1 : 0;
+}
+
 const char* TRequestData::lastError() {
     return t_errorBuffer;
 }
@@ -49,6 +57,9 @@ int TRequestData::operate() {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     // A base URL naming another scheme (file, ftp, ...) must not be read as a reply.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &xferInfo);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     const CURLcode info = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -61,6 +61,9 @@ public:
     int operate() override;
     /// The body sink: appends size x count bytes to the task's `m_data`.
     static size_t writeData(char* data, size_t size, size_t count, void* userData);
+    /// libcurl's progress hook: a task aborted meanwhile (its owner went, or the queue shuts
+    /// down) stops its transfer at once instead of waiting for the server or the time-out.
+    static int progress(void* task, long long, long long, long long, long long);
     /// The error text of the last transfer made on this thread ("" when it succeeded or the
     /// server answered with a status outside 2xx).
     static const char* lastError();

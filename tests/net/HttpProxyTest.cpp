@@ -257,3 +257,17 @@ TEST_F(HttpProxyTest, EachFrameDeliversAtMostOneSuccessAndOneFailure) {
     EXPECT_EQ(sink.got[3].endpoint, "bad2?");
     EXPECT_FALSE(net::HttpProxy::instance()->isBusy());
 }
+
+TEST_F(HttpProxyTest, ShuttingDownAbortsATransferInProgressAtOnce) {
+    // Quitting while the server holds a request: the queue does not wait for its time-out.
+    m_server.setReply({200, "", true});
+    ReplySink sink;
+    send(sink, "hung?");
+    ASSERT_TRUE(pumpUntil([&] { return m_server.hits().size() == 1; }, 6));
+    ASSERT_TRUE(net::HttpProxy::instance()->isBusy());
+    const auto start = Clock::now();
+    net::HttpProxy::destroyInstance();
+    // libcurl looks at its progress hook about once a second while nothing arrives.
+    EXPECT_LT(secondsBetween(start, Clock::now()), 3.0);
+    EXPECT_TRUE(sink.got.empty());
+}
