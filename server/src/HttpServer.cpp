@@ -1,19 +1,99 @@
 #include "HttpServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
+
+#include "ConnectionPool.h"
+#include "ConnectionStream.h"
 
 namespace skyserver {
 
-HttpServer::HttpServer(GameServer& game)
-    : m_game(game), m_http(std::make_unique<httplib::Server>()) {
-    m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    m_http->set_keep_alive_max_count(1'000'000);
-    m_http->set_keep_alive_timeout(5);
-    m_http->set_read_timeout(5);
-    m_http->set_write_timeout(5);
+namespace {
+
+// Set by the request's handler when the connection must end after its reply: a body the
+// library did not read would otherwise be taken for the next request.
+thread_local bool t_closeAfterReply = false;
+
+constexpr size_t kRequestsPerConnection = 1'000'000;
+
+bool hasBody(const httplib::Request& req) {
+    return req.has_header("Transfer-Encoding") ||
+           (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+}
+
+}  // namespace
+
+class HttpServer::Transport : public httplib::Server {
+public:
+    explicit Transport(HttpLimits limits) : m_limits(limits) {
+        new_task_queue = [this] { return new ConnectionPool(m_limits.connections); };
+    }
+
+    bool widenBacklog() { return ::listen(svr_sock_, kListenBacklog) == 0; }
+
+    int backlog() const {
+        tcp_info info{};
+        socklen_t len = sizeof info;
+        if (getsockopt(svr_sock_, IPPROTO_TCP, TCP_INFO, &info, &len) != 0)
+            return 0;
+        return static_cast<int>(info.tcpi_sacked);  // a listener's maximum backlog
+    }
+
+    /// Shuts every open connection down: blocked reads and waits return at once.
+    void closeConnections() {
+        std::lock_guard lock(m_openMutex);
+        m_closing = true;
+        for (int fd : m_open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        if (open(sock)) {
+            ConnectionStream stream(sock, m_limits.request);
+            bool closed = false;
+            for (size_t served = 0; !closed && stream.awaitRequest(m_limits.idle); ++served) {
+                t_closeAfterReply = false;
+                const bool last = served + 1 == kRequestsPerConnection;
+                if (!process_request(stream, last, closed, nullptr))
+                    break;
+                closed = closed || last || t_closeAfterReply;
+            }
+            forget(sock);
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return true;
+    }
+
+    bool open(int fd) {
+        std::lock_guard lock(m_openMutex);
+        if (m_closing)
+            return false;
+        m_open.insert(fd);
+        return true;
+    }
+
+    void forget(int fd) {
+        std::lock_guard lock(m_openMutex);
+        m_open.erase(fd);
+    }
+
+    const HttpLimits m_limits;
+    std::mutex m_openMutex;  // the descriptors are closed only after they leave m_open
+    std::set<int> m_open;
+    bool m_closing = false;
+};
+
+HttpServer::HttpServer(GameServer& game, HttpLimits limits)
+    : m_game(game), m_http(std::make_unique<Transport>(limits)) {
     m_http->set_payload_max_length(GameServer::kMaxBodyBytes);
     m_http->set_tcp_nodelay(true);
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {
@@ -22,16 +102,29 @@ HttpServer::HttpServer(GameServer& game)
         res.set_header("Cache-Control", "no-store");
         res.set_content(reply.body, "application/json; charset=utf-8");
     };
+    auto refuse = [](httplib::Response& res, int status) {
+        res.status = status;
+        res.set_header("Connection", "close");
+        res.set_content("{\"ret\":-1}", "application/json; charset=utf-8");
+        t_closeAfterReply = true;
+    };
     // Every request is answered here, before httplib's own routing: no redirects, no static
     // files, one parser for the query. The one exception is a POST to the admin path, whose
     // form body httplib reads only after this stage; it goes through the route below.
-    m_http->set_pre_routing_handler([answer](const httplib::Request& req, httplib::Response& res) {
-        if (req.method == "POST" && req.path.rfind("/admin/", 0) == 0) {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        answer(req, res);
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    m_http->set_pre_routing_handler(
+        [answer, refuse](const httplib::Request& req, httplib::Response& res) {
+            const bool adminPost = req.method == "POST" && req.path.rfind("/admin/", 0) == 0;
+            if (adminPost && !req.has_header("Content-Length")) {
+                refuse(res, 411);  // a body without a length would be read until the peer closes
+            } else if (adminPost) {
+                return httplib::Server::HandlerResponse::Unhandled;
+            } else if (hasBody(req)) {
+                refuse(res, req.method == "GET" ? 400 : 405);  // game requests carry no body
+            } else {
+                answer(req, res);
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        });
     m_http->Post(R"(/admin/.*)", answer);
 }
 
@@ -40,12 +133,14 @@ HttpServer::~HttpServer() = default;
 bool HttpServer::bind(const std::string& host, int port) {
     if (port == 0) {
         m_port = m_http->bind_to_any_port(host);
-        return m_port > 0;
+    } else if (m_http->bind_to_port(host, port)) {
+        m_port = port;
     }
-    if (!m_http->bind_to_port(host, port))
-        return false;
-    m_port = port;
-    return true;
+    return m_port > 0 && m_http->widenBacklog();
+}
+
+int HttpServer::backlog() const {
+    return m_http->backlog();
 }
 
 bool HttpServer::run() {
@@ -53,6 +148,7 @@ bool HttpServer::run() {
 }
 
 void HttpServer::stop() {
+    m_http->closeConnections();
     m_http->stop();
 }
 

@@ -1,22 +1,28 @@
 #pragma once
-// The HTTP transport: cpp-httplib with a worker pool large enough for 64 keep-alive
-// connections at once; every request goes to GameServer::handle.
+// The HTTP transport: cpp-httplib's parser with connections of our own. Each connection holds
+// a thread while it lasts, so it gets bounded: the wait for its next request (idle) and each
+// request as a whole, from its first byte to its reply; the threads grow on demand to many
+// more than the slow clients a few hundred sockets can make. On stop every open connection is
+// shut down, so the server ends at once even with clients that never finish a request.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "GameServer.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace skyserver {
+
+struct HttpLimits {
+    std::chrono::milliseconds idle{5000};      // waiting for a connection's next request
+    std::chrono::milliseconds request{10000};  // one request, first byte to reply written
+    size_t connections = 2048;                 // served at once; later ones wait their turn
+};
 
 class HttpServer {
 public:
-    explicit HttpServer(GameServer& game);
+    explicit HttpServer(GameServer& game, HttpLimits limits = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -29,12 +35,16 @@ public:
     void stop();
     /// Blocks until run() is accepting connections or `giveUp` becomes true.
     void waitUntilReady(const std::atomic<bool>& giveUp) const;
+    /// The listening socket's backlog as the kernel keeps it (0 before bind).
+    int backlog() const;
 
-    static constexpr size_t kWorkerThreads = 80;
+    // The library's own is 5: every burst of new connections would overflow it.
+    static constexpr int kListenBacklog = 1024;
 
 private:
+    class Transport;
     GameServer& m_game;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<Transport> m_http;
     int m_port = 0;
 };
 

@@ -25,7 +25,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-ServerHarness::ServerHarness(ServerOptions options, std::filesystem::path db) {
+ServerHarness::ServerHarness(ServerOptions options, std::filesystem::path db, HttpLimits limits) {
     if (db.empty()) {
         m_dir = std::make_unique<TempDir>();
         db = m_dir->path() / "sky.db";
@@ -36,7 +36,7 @@ ServerHarness::ServerHarness(ServerOptions options, std::filesystem::path db) {
     if (!m_game)
         throw std::runtime_error("cannot open server: " + error);
     m_game->clock().pin(kStartTime);
-    m_http = std::make_unique<HttpServer>(*m_game);
+    m_http = std::make_unique<HttpServer>(*m_game, limits);
     if (!m_http->bind("127.0.0.1", 0))
         throw std::runtime_error("cannot bind");
     m_thread = std::thread([this] { m_http->run(); });

@@ -39,7 +39,8 @@ public:
     /// Midday (UTC) of a fixed day, well inside a week and a three-day period.
     static constexpr int64_t kStartTime = 1'700'000'000 - 1'700'000'000 % 86400 + 43200;
 
-    explicit ServerHarness(ServerOptions options = {}, std::filesystem::path db = {});
+    explicit ServerHarness(ServerOptions options = {}, std::filesystem::path db = {},
+                           HttpLimits limits = {});
     ~ServerHarness();
 
     Answer get(const std::string& endpoint, const std::map<std::string, std::string>& params);
@@ -52,6 +53,7 @@ public:
     Database& db() { return *m_db; }
     const std::filesystem::path& dbPath() const { return m_dbPath; }
     int port() const { return m_http->port(); }
+    HttpServer& http() { return *m_http; }
     int64_t uidOf(const std::string& token);
 
 private:

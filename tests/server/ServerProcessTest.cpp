@@ -283,8 +283,10 @@ TEST(ServerProcess, StopsWhenItsDatabaseFileIsDeleted) {
     ServerProcess server(db, {}, log);
     ASSERT_EQ(server.get("/v1/user/login?channelID=0&mac=gone")["ret"].asInt(), 0);
     std::filesystem::remove(db);
-    // Nothing is acknowledged into a file nobody can open again.
-    EXPECT_NE(server.get("/v1/user/login?channelID=0&mac=gone2")["ret"].asInt(), 0);
+    // Nothing is acknowledged into a file nobody can open again: 503, or no answer at all
+    // when the server is already stopping.
+    const Json::Value after = server.get("/v1/user/login?channelID=0&mac=gone2");
+    EXPECT_FALSE(after.isObject() && after["ret"].asInt() == 0) << writeJson(after);
     const int status = server.exitWithin(5);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_NE(readFile(log).find("database file was deleted"), std::string::npos) << readFile(log);
