@@ -19,6 +19,7 @@ function init(args)
     fight = 0
     settled = 0
     refused = 0
+    answered = 0
     local dir = os.getenv("ACKED_DIR")
     if dir then
         acked = io.open(dir .. "/acked-" .. n .. ".txt", "a")
@@ -41,6 +42,7 @@ function request()
 end
 
 function response(status, headers, body)
+    answered = answered + 1
     if status ~= 200 then
         refused = refused + 1
         step = 0
@@ -70,10 +72,11 @@ function response(status, headers, body)
 end
 
 function done(summary, latency, requests)
-    local s, r = 0, 0
+    local s, r, served = 0, 0, 0
     for _, t in ipairs(threads) do
         s = s + t:get("settled")
         r = r + t:get("refused")
+        if t:get("answered") > 0 then served = served + 1 end
     end
     io.write(string.format("requests/s: %.0f\n", summary.requests / (summary.duration / 1e6)))
     io.write(string.format("latency p50: %.2f ms  p99: %.2f ms  max: %.2f ms\n",
@@ -81,4 +84,5 @@ function done(summary, latency, requests)
     io.write(string.format("runs settled: %d  refused or failed: %d  socket errors: %d\n", s,
         r, summary.errors.connect + summary.errors.read + summary.errors.write +
         summary.errors.timeout))
+    io.write(string.format("connections served: %d of %d\n", served, #threads))
 end

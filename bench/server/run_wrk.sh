@@ -2,19 +2,24 @@
 # Load test of the game server with wrk: 64 connections, one player each, a login / config /
 # run start / run end mix. With --kill, the server is killed with SIGKILL in the middle of the
 # load, restarted, and every settlement wrk saw acknowledged is looked up in the database.
+# With --slow N, N more connections send their requests a byte every 100 ms (half of them) or
+# nothing at all (the other half) for the whole run. The write-ahead log's size is sampled
+# every 100 ms; its largest is reported.
 #
-#   bench/server/run_wrk.sh BUILD_DIR [--seconds N] [--connections N] [--kill]
+#   bench/server/run_wrk.sh BUILD_DIR [--seconds N] [--connections N] [--slow N] [--kill]
 set -euo pipefail
 
-build=${1:?usage: run_wrk.sh BUILD_DIR [--seconds N] [--connections N] [--kill]}
+build=${1:?usage: run_wrk.sh BUILD_DIR [--seconds N] [--connections N] [--slow N] [--kill]}
 shift
 seconds=10
 connections=64
+slow=0
 kill_mid=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --connections) connections=$2; shift 2 ;;
+    --slow) slow=$2; shift 2 ;;
     --kill) kill_mid=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -23,7 +28,7 @@ done
 server="$build/server/skyserver"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+trap 'for p in ${pid:-} ${sampler:-} ${slowpid:-}; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 db="$work/bench.db"
 mkdir "$work/acked"
 
@@ -55,8 +60,54 @@ if [ "$kill_mid" = 1 ]; then
   ( sleep $((seconds / 2)); kill -KILL "$pid" ) &
   killer=$!
 fi
+( largest=0
+  while :; do
+    size=$(stat -c %s "$db-wal" 2>/dev/null || echo 0)
+    [ "$size" -gt "$largest" ] && largest=$size && echo "$largest" > "$work/wal-largest"
+    sleep 0.1
+  done ) &
+sampler=$!
+if [ "$slow" -gt 0 ]; then
+  python3 - "$port" "$slow" "$((seconds + 2))" <<'PY' &
+import socket, sys, time
+port, count, seconds = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
+line = b"GET /v1/user/login?channelID=0&mac=slow" + b"x" * 4000 + b" HTTP/1.1\r\n"
+socks, sent, end = [], {}, time.time() + seconds
+while time.time() < end:
+    while len(socks) < count:  # reconnect what the server cut
+        s = socket.create_connection(("127.0.0.1", port))
+        s.setblocking(False)
+        socks.append(s)
+        sent[s] = 0
+    for i, s in enumerate(list(socks)):
+        if i % 2:
+            continue  # the idle half sends nothing
+        try:
+            s.send(line[sent[s] % len(line):][:1])
+            sent[s] += 1
+        except OSError:
+            socks.remove(s)
+            s.close()
+    for s in list(socks):  # a closed idle socket reads as empty
+        try:
+            if s.recv(4096) == b"":
+                socks.remove(s)
+                s.close()
+        except BlockingIOError:
+            pass
+        except OSError:
+            socks.remove(s)
+            s.close()
+    time.sleep(0.1)
+PY
+  slowpid=$!
+  sleep 1
+fi
 ACKED_DIR="$work/acked" wrk -t"$connections" -c"$connections" -d"${seconds}s" --latency \
-  -s "$here/mix.lua" "http://127.0.0.1:$port" | grep -E "requests/s|latency p|runs settled|Latency|Requests/sec"
+  -s "$here/mix.lua" "http://127.0.0.1:$port" | grep -E "requests/s|latency p|runs settled|connections served|Latency|Requests/sec"
+kill "$sampler" 2>/dev/null || true
+sampler=
+echo "largest write-ahead log: $(( $(cat "$work/wal-largest" 2>/dev/null || echo 0) / 1024 )) KiB"
 
 if [ "$kill_mid" = 1 ]; then
   wait "$killer" || true

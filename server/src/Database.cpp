@@ -128,6 +128,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
             return nullptr;
         }
         db->exec("PRAGMA synchronous=NORMAL");
+        db->exec(("PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes)).c_str());
         db->exec("PRAGMA foreign_keys=ON");
     } catch (const DbError& e) {
         if (error)
@@ -150,6 +151,30 @@ std::unique_ptr<Database> Database::openInMemory() {
 bool Database::fileHasMoved() const {
     struct stat now {};
     return ::stat(m_path.c_str(), &now) != 0 || now.st_dev != m_device || now.st_ino != m_inode;
+}
+
+void Database::watchWal() {
+    {
+        auto st = prepare("PRAGMA page_size");
+        if (st.step())
+            m_pageSize = st.integer(0);
+    }
+    sqlite3_wal_hook(
+        m_db,
+        [](void* self, sqlite3*, const char*, int frames) {
+            static_cast<Database*>(self)->m_walFrames = frames;
+            return SQLITE_OK;
+        },
+        this);
+}
+
+bool Database::restartWal() {
+    if (sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    m_walFrames = 0;
+    return true;
 }
 
 Database::~Database() {

@@ -73,6 +73,17 @@ public:
     /// True once the file this connection opened was deleted, renamed or replaced: writes
     /// would go to a file nobody can open again.
     bool fileHasMoved() const;
+
+    /// The write-ahead log is kept near this size: past it, restartWal() starts it over, and
+    /// SQLite cuts the file back to it whenever the log starts over.
+    static constexpr int64_t kWalLimitBytes = 8 << 20;
+    /// Counts the log's frames after each commit of this connection (the writer's), instead of
+    /// SQLite's own checkpoint after a commit, which would run inside the request.
+    void watchWal();
+    bool walOverLimit() const { return m_walFrames * m_pageSize > kWalLimitBytes; }
+    /// Checkpoints the whole log and has the next commit write it from its start again; waits
+    /// for readers of older frames. False when they kept it busy (try again later).
+    bool restartWal();
     sqlite3* handle() const { return m_db; }
 
 private:
@@ -83,6 +94,8 @@ private:
     std::string m_path;
     uint64_t m_device = 0;
     uint64_t m_inode = 0;
+    int64_t m_walFrames = 0;
+    int64_t m_pageSize = 4096;
 };
 
 /// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() ran.

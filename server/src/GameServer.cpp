@@ -44,6 +44,7 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
     auto db = Database::open(dbPath, error);
     if (!db)
         return nullptr;
+    db->watchWal();
     std::unique_ptr<GameServer> server(new GameServer(std::move(db), options));
     server->m_clock.setRate(options.clockRate);
     try {
@@ -65,10 +66,9 @@ void GameServer::startCheckpointer(const std::string& dbPath) {
         Log::error("checkpoints stay on the request path: " + error);
         return;
     }
-    m_db->exec("PRAGMA wal_autocheckpoint=0");
     m_checkpointer = std::thread([this, db = std::move(own)] {
         std::unique_lock lock(m_stopMutex);
-        while (!m_stopSignal.wait_for(lock, std::chrono::milliseconds(500),
+        while (!m_stopSignal.wait_for(lock, std::chrono::milliseconds(200),
                                       [this] { return m_stopping; })) {
             if (db->fileHasMoved()) {
                 reportLost();
@@ -204,6 +204,11 @@ void GameServer::runDatabaseThread() {
                 job->status = 503;
         } else {
             runBatch(batch);
+            // The checkpoints above copy the log into the file but, with a commit always under
+            // way, can never let it start over; so the writer does that itself, between two
+            // batches, when the log has grown past its limit.
+            if (m_db->walOverLimit())
+                m_db->restartWal();
         }
         {
             std::lock_guard lock(m_queueMutex);
