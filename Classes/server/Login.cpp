@@ -339,7 +339,7 @@ constexpr int kRetOpponentFound = 109;
 constexpr int kRetMailRewardOk = 92;
 constexpr int kFirstPackItem = 16;
 constexpr int kGuideAfterPurchase = 3;
-constexpr int kGuideDone = 4;
+constexpr int kGuideAtStartSprint = 4;
 constexpr int kTiliRemainUnknown = 601;
 constexpr int kLotteryPhoneCreditPrize = 13;
 constexpr int kMaxRankedPlace = 50;
@@ -570,7 +570,7 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
             if (FreshmanGuide* guide = FreshmanGuide::createWith(kite::Vec2(688, 52), 1, 50.0f))
                 hub->addChild(guide, 9999);
         }
-        registry->setisFirstLogin(kGuideDone);
+        registry->setisFirstLogin(kGuideAtStartSprint);
     }
 }
 

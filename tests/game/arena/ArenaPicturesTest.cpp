@@ -210,7 +210,7 @@ TEST_F(ArenaPictures, TheScoreScreenWithALotteryPrize) {
     ASSERT_NE(screen, nullptr);
     pressItem(screen->getMainMenu()->getChildren().front());
     take("score-turning.png", 1.0);
-    take("score-turning-end.png", 2.5);
+    seconds(2.5);  // the capsule drops; the request goes out
     Json::Value r;
     r["ret"] = 35;
     r["item_id"] = 5;
@@ -218,6 +218,35 @@ TEST_F(ArenaPictures, TheScoreScreenWithALotteryPrize) {
     login().onRequestchouJiang(true, r, nullptr);
     take("score-prize.png", 1.0);
     EXPECT_NE(childOf<GetItemCongratulations>(hub), nullptr);
+}
+
+TEST_F(ArenaPictures, TheGuideMarksTheFirstEntryCardAndThenTheStartButton) {
+    SkyOptionLayer* hub = lobby();
+    EntityMgr::instance()->setisFirstLogin(18);
+    kite::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("freshmanGuide.plist");
+    pressItem(lobbyOf(hub)->getBeginItem());
+    take("guide-arena-entry.png", 0.5);
+    EXPECT_TRUE(differ(at(136, 323), at(300, 323)));  // the circle is lit, the rest dark
+    kite::Director::getInstance()->injectTouch(int(kite::TouchPhase::Began), 0,
+                                               kite::Vec2(140, 320));
+    kite::Director::getInstance()->injectTouch(int(kite::TouchPhase::Ended), 0,
+                                               kite::Vec2(140, 320));
+    take("guide-item-shop.png", 0.5);
+    EXPECT_EQ(EntityMgr::instance()->getisFirstLogin(), 20);
+}
+
+TEST_F(ArenaPictures, TheGuideFreezesTheFirstRunAtTheStartSprintOffer) {
+    runsetup::RunChoice c;
+    c.actor = 1;
+    c.pet = 11;
+    // The guide's sheet is loaded with the run's while the step is not 0.
+    EntityMgr::instance()->setisFirstLogin(4);
+    kite::Scene* scene = runsetup::prepareRun(c);
+    EntityMgr::instance()->setisFirstLogin(4);
+    save().m_itemInfo[30].number = 1;
+    kite::Director::getInstance()->runWithScene(scene);
+    take("guide-run-sprint.png", 1.0);
+    EXPECT_EQ(EntityMgr::instance()->getisFirstLogin(), 5);
 }
 
 }  // namespace
