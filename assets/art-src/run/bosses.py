@@ -44,55 +44,50 @@ def glow_eye(d, cx, cy, r, color=GLOW, anger=0.0, left=True):
 
 # ------------------------------------------------------------ machine boss
 def machine_body():
-    d = Doc(420, 460)
+    # A low, wide hull: the level label and health bar stand half the picture's height above
+    # its middle, and they must stay clear of the status bar also when the halves rise after
+    # the split. The face, gun and flames keep their places around the middle: the gun turns
+    # just above the hull's socket, the flames hang from the nozzles.
+    d = Doc(420, 194)
     m = "#78909C"
-    # thruster nozzles (the flame frames hang below them)
+    # thruster nozzles at the bottom edge (x 195 and 346 are the flames' places)
     for x in (195, 346):
-        d.blob(P("M%s 380 L%s 380 L%s 420 L%s 420 Z" % (x - 24, x + 24, x + 18, x - 18)), "#546E7A", sw=2.5)
-        d.flat(R(x - 18, 414, 36, 8, 3), "#37474F")
+        d.blob(P("M%s 164 L%s 164 L%s 192 L%s 192 Z" % (x - 24, x + 24, x + 18, x - 18)), "#546E7A", sw=2.5)
+        d.flat(R(x - 18, 186, 36, 6, 3), "#37474F")
     # main hull
-    d.blob(P("M60 120 C60 80 90 60 130 60 L330 60 C380 60 404 90 404 140 L404 330 C404 372 380 392 340 392 L120 392 C80 392 60 370 60 330 Z"),
-           m, sw=3)
-    # dome on top with the glowing core
-    d.blob(P("M150 66 C150 10 290 10 290 66 Z"), METAL2, sw=3)
-    d.flat(C(220, 44, 18), GLOW, "#006064", 2.5)
-    d.flat(C(214, 38, 6), WHITE, opacity=0.8)
+    d.blob(P("M48 40 C48 18 66 8 96 8 L352 8 C388 8 404 26 404 52 L404 136 C404 158 388 170 360 170 "
+             "L96 170 C66 170 48 158 48 136 Z"), m, sw=3)
+    # gun socket on the top edge, under the cannon's pivot
+    d.blob(P("M271 12 C271 -6 335 -6 335 12 Z"), darken(m, 0.15), sw=2.5)
+    d.flat(R(283, 2, 40, 10, 3), "#37474F", "#263238", 2)
     # red fins on the back edge
-    d.blob(P("M404 120 L420 150 L420 220 L404 236 Z"), DANGER, sw=2.5)
-    d.blob(P("M404 250 L420 270 L420 330 L404 350 Z"), DANGER, sw=2.5)
+    d.blob(P("M404 36 L420 56 L420 90 L404 102 Z"), DANGER, sw=2.5)
+    d.blob(P("M404 110 L420 122 L420 146 L404 158 Z"), DANGER, sw=2.5)
     # the reactor window: a glowing core behind thick rings
-    d.blob(C(186, 150, 62), lighten(m, 0.15), sw=3)
-    d.flat(C(186, 150, 46), "#102027", "#263238", 3)
-    d.flat(C(186, 150, 42), d.rad([(0, WHITE), (0.35, GLOW), (1, "#006064")]))
+    d.blob(C(200, 74, 44), lighten(m, 0.15), sw=3)
+    d.flat(C(200, 74, 32), "#102027", "#263238", 3)
+    d.flat(C(200, 74, 29), d.rad([(0, WHITE), (0.35, GLOW), (1, "#006064")]))
     for k in range(8):
         ang = TAU * k / 8
-        d.flat(C(186 + 54 * math.cos(ang), 150 + 54 * math.sin(ang), 3), "#ECEFF1", "#455A64", 1)
-    d.flat(E(170, 132, 12, 7), WHITE, opacity=0.6)
+        d.flat(C(200 + 38 * math.cos(ang), 74 + 38 * math.sin(ang), 2.5), "#ECEFF1", "#455A64", 1)
+    d.flat(E(189, 62, 9, 5), WHITE, opacity=0.6)
     # a red danger band across the hull
-    d.flat(R(62, 222, 340, 14), DANGER, ink(DANGER), 2)
-    for x in range(80, 400, 40):
-        d.flat(C(x, 229, 2.5), "#FFCDD2")
-    d.blob(R(230, 246, 150, 114, 14), lighten(m, 0.1), sw=2.5)
-    d.blob(R(86, 246, 130, 114, 14), darken(m, 0.1), sw=2.5)
+    d.flat(R(50, 124, 352, 12), DANGER, ink(DANGER), 2)
+    for x in range(70, 400, 40):
+        d.flat(C(x, 130, 2.2), "#FFCDD2")
+    # vents and the hazard plate below the band
+    d.blob(R(258, 30, 126, 60, 12), lighten(m, 0.1), sw=2.5)
     for k in range(4):
-        d.flat(R(104 + k * 28, 262, 18, 80, 6), "#263238")
-        d.flat(R(108 + k * 28, 266, 10, 72, 4), GLOW, opacity=0.45 + 0.12 * k)
-    # pipes from the dome down to the face's shoulder
-    for k, col in enumerate(("#546E7A", "#607D8B")):
-        dd = "M%d 70 C%d 40 %d 90 %d 160" % (150 - 14 * k, 100 - 14 * k, 60 - 10 * k, 70 - 12 * k)
-        d.path(dd, stroke="#263238", sw=14)
-        d.path(dd, stroke=col, sw=9)
-    hazard(d, 244, 334, 122, 16)
-    # gun socket where the cannon turns (upper right)
-    d.blob(C(303, 104, 44), darken(m, 0.15), sw=3)
-    d.flat(C(303, 104, 30), "#37474F", "#263238", 2)
+        d.flat(R(272 + k * 26, 40, 14, 40, 5), "#263238")
+        d.flat(R(275 + k * 26, 43, 8, 34, 3), GLOW, opacity=0.45 + 0.12 * k)
+    hazard(d, 252, 142, 122, 14)
     # left shoulder under the face
-    d.blob(R(30, 150, 80, 120, 20), darken(m, 0.05), sw=2.5)
-    rivets(d, [(x, 72) for x in range(120, 350, 28)] + [(x, 380) for x in range(120, 350, 28)]
-           + [(394, y) for y in range(150, 340, 30)])
-    d.blob(R(300, 150, 80, 60, 10), "#455A64", sw=2)
+    d.blob(R(50, 24, 64, 96, 18), darken(m, 0.05), sw=2.5)
+    rivets(d, [(x, 16) for x in range(120, 350, 28)] + [(x, 160) for x in range(120, 350, 28)]
+           + [(394, y) for y in range(40, 150, 26)])
+    d.blob(R(130, 140, 80, 22, 8), "#455A64", sw=2)
     for k in range(3):
-        d.flat(C(320 + k * 20, 180, 6), [DANGER, "#FFD600", "#76FF03"][k], "#212121", 1.5)
+        d.flat(C(150 + k * 20, 151, 5), [DANGER, "#FFD600", "#76FF03"][k], "#212121", 1.5)
     frame(MB, "machineBody.png", d)
 
 
@@ -137,7 +132,9 @@ def machine_parts():
     frame(MB, "gun0.png", d)
     for i in range(4):
         t = i / 4.0
-        d = Doc(50, 90)
+        # The frame's middle is the flame's place, well below the low hull: the flame is
+        # drawn in the frame's upper half so that it starts at the nozzle.
+        d = Doc(50, 226)
         ln = 70 + 14 * math.sin(TAU * t)
         wob = 4 * math.cos(TAU * t)
         d.flat(P("M6 2 L44 2 C46 %s %s %s 25 %s C%s %s 4 %s 6 2 Z" % (f2(ln * 0.4), f2(34 + wob), f2(ln * 0.8), f2(ln + 14),

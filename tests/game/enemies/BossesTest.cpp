@@ -378,3 +378,80 @@ TEST_F(BossTest, MachineBombsAndMissilesStrikeUnlessShotDown) {
     EXPECT_EQ(enemyCount(), 0u);
     EXPECT_EQ(craft()->getHp(), hp - damage);
 }
+
+namespace {
+
+/// A node's box on the screen.
+kite::Rect screenBox(const kite::Node* node) {
+    const kite::Rect box = node->getBoundingBox();
+    const kite::Node* parent = node->getParent();
+    const kite::Vec2 lo = parent->convertToWorldSpace(kite::Vec2(box.getMinX(), box.getMinY()));
+    const kite::Vec2 hi = parent->convertToWorldSpace(kite::Vec2(box.getMaxX(), box.getMaxY()));
+    return kite::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+/// The shown parts of the status bar that something drawn over them would hide.
+std::vector<kite::Rect> statusBoxes(const kite::Node* status) {
+    std::vector<kite::Rect> boxes;
+    for (const kite::Node* child : status->getChildren())
+        if (child->isVisible() && child->getContentSize().width > 0)
+            boxes.push_back(screenBox(child));
+    return boxes;
+}
+
+/// The level label and health bar of every boss body on stage.
+std::vector<const kite::Node*> bossMarks(EnemyManager* m) {
+    std::vector<const kite::Node*> marks;
+    kite::RefArray* a = m->getEnemyArray();
+    for (unsigned i = 0; i < a->count(); ++i) {
+        auto* e = dynamic_cast<EnemyModel*>(a->objectAtIndex(i));
+        if (!e)
+            continue;
+        for (const kite::Node* child : e->getChildren()) {
+            const auto* label = dynamic_cast<const kite::LabelTTF*>(child);
+            if (!label || label->getString().rfind("Lv", 0) != 0)
+                continue;
+            marks.push_back(label);  // a boss body: its label and its bar
+            if (e->getHpBar() && e->getHpBar()->isVisible())
+                marks.push_back(e->getHpBar());
+        }
+    }
+    return marks;
+}
+
+}  // namespace
+
+TEST_F(BossTest, EveryBossKeepsItsLevelAndHealthBarClearOfTheStatusBar) {
+    // The label and bar stand above each body; the body's picture must leave them room below
+    // the status bar's rows, also while it hovers and after the machine boss splits.
+    const auto clearOfStatus = [&](const char* when) {
+        const std::vector<const kite::Node*> marks = bossMarks(enemies());
+        ASSERT_FALSE(marks.empty()) << when;
+        for (const kite::Node* mark : marks)
+            for (const kite::Rect& s : statusBoxes(status()))
+                EXPECT_FALSE(screenBox(mark).intersectsRect(s))
+                    << when << ": a mark at y " << screenBox(mark).getMinY() << " to "
+                    << screenBox(mark).getMaxY() << " under a status box at y " << s.getMinY();
+    };
+    for (int kind : {enemytables::kDrawBoss, enemytables::kDrawShark, enemytables::kDrawMachine,
+                     enemytables::kDrawCrocodile, enemytables::kDrawMonkey}) {
+        SCOPED_TRACE(kind);
+        startHeldRun();
+        EnemyManager::setForcedBoss(kind);
+        EnemyModel* boss = bossAfterWarning<EnemyModel>();
+        ASSERT_NE(boss, nullptr);
+        for (int i = 0; i < 40; ++i) {  // its entry and four seconds of hovering
+            seconds(0.1);
+            clearOfStatus("on stage");
+        }
+        if (kind == enemytables::kDrawMachine) {
+            boss->hurt(int(boss->getM_HP() * 0.55f), kite::Vec2(0, 0));
+            for (int i = 0; i < 40; ++i) {
+                seconds(0.1);
+                clearOfStatus("split");
+            }
+        }
+        apptest::resetWorld();
+        kite::Director::getInstance()->setRenderer(m_null.get());
+    }
+}
