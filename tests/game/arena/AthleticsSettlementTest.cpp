@@ -4,6 +4,7 @@
 #include <json/json.h>
 
 #include "arena/AthleticsSettlement.h"
+#include "arena/GetItemCongratulations.h"
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
 #include "hub/PanelKit.h"
@@ -44,10 +45,10 @@ protected:
     }
     /// The server's answer: counts after the match and the balance before the run's gold.
     static void answer(bool ok, int ret, int won, int lost, int drawn, int score = 80,
-                       int ugold = 3000) {
+                       int ugold = 3000, int task = 0) {
         Json::Value r;
         r["ret"] = ret;
-        r["taskFinishID"] = 0;
+        r["taskFinishID"] = task;
         Json::Value& u = r["userInfo"];
         u["ugold"] = ugold;
         u["pk_win_count"] = won;
@@ -137,6 +138,18 @@ TEST_F(Settlement, GoldComesOnlyWithASuccessAndARetrySendsTheSameNumbers) {
     answer(true, 17, 3, 0, 0);
     EXPECT_EQ(gold(), 3040);
     EXPECT_TRUE(s->isResultShown());
+}
+
+TEST_F(Settlement, AFinishedTaskIsAnnouncedOnlyWhenTheReplyNamesOne) {
+    for (int task : {0, 2}) {
+        SCOPED_TRACE(task);
+        AthleticsSettlement* s = endArenaRun(700, 40);
+        ASSERT_NE(s, nullptr);
+        answer(true, 17, 3, 0, 0, 80, 3000, task);
+        EXPECT_EQ(countOf<GetItemCongratulations>(s), task ? 1 : 0);
+        EXPECT_EQ(gold(), 3000 + 40 + (task ? 500 : 0));  // the notice credits the prize
+        kite::Director::reset();
+    }
 }
 
 TEST_F(Settlement, CancelLeavesForTheHubWithoutGoldAndTheArenaFlagKept) {
