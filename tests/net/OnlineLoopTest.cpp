@@ -101,26 +101,38 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
 
 TEST(OnlineLoop, ArenaAutoplayPlaysMatchesAndTheServerKeepsTheGamesArenaScore) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "fifteen simulated minutes take too long instrumented; the game tests play "
+    GTEST_SKIP() << "ten simulated minutes take too long instrumented; the game tests play "
                     "ten matches on the headless director";
 #endif
-    // Fifteen minutes: endless runs until an entry can be paid, then matches (about 40 s of
-    // real time, most of it the server's replies one a second).
     SkyServer server({"--clock-rate", "100"});
     ASSERT_TRUE(server.started());
     const std::string writable = (server.database().parent_path() / "writable").string();
     int status = -1;
-    const std::string out = runSky(server.baseUrl(), writable, status, "900", true);
+    // A first short visit makes the account; with gold granted the next visit can pay its
+    // entries from the start instead of flying endless runs for them first.
+    std::string out = runSky(server.baseUrl(), writable, status, "20");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    auto players = humans(server);
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_EQ(server.admin({"grant", "--uid", players[0][0], "--gold", "20000"}), 0);
+
+    // Ten minutes of matches: about 30 s of real time, most of it the server's replies one a
+    // second.
+    out = runSky(server.baseUrl(), writable, status, "600", true);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         out, m, std::regex("matches=([0-9]+) wins=([0-9]+) arena_score=([0-9]+) stages=([0-9]+)")))
         << out;
     EXPECT_GE(std::stoi(m[1]), 1) << out;
+    // A second run started means the first match was settled and led back to the lobby.
+    std::smatch runs;
+    ASSERT_TRUE(std::regex_search(out, runs, std::regex("runs=([0-9]+)"))) << out;
+    EXPECT_GE(std::stoi(runs[1]), 2) << out;
     // Between matches the stack holds the hub's and the arena's stages, with at most the
     // open screen's and the item shop's above them; it never grows from match to match.
     EXPECT_LE(std::stoi(m[4]), 4) << out;
-    const auto players = humans(server);
+    players = humans(server);
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0][6], m[3].str()) << out;  // the arena score
 }
