@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kLoginOk = 0;
 constexpr int kLoginRefused = 1;
+constexpr int kTooManyAccounts = 2;
 constexpr int kConfigOk = 51;
 constexpr int kRewardOk = 21;
 constexpr int kRewardNotDue = 22;
@@ -86,6 +87,12 @@ Json::Value login(Session& s, const QueryString& q) {
     }
     bool created = false;
     auto uid = s.players.uidByDevice(device);
+    if (!uid && !s.players.mayCreateAccount(s.peer, s.newAccountsPerHour, s.now)) {
+        Json::Value r(Json::objectValue);
+        r["ret"] = kTooManyAccounts;
+        r["login_reward_config"] = Json::Value(Json::arrayValue);
+        return r;
+    }
     if (!uid) {
         uid = s.players.create(device, channel, s.now);
         created = true;

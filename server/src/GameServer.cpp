@@ -247,7 +247,8 @@ void GameServer::runBatch(const std::vector<Job*>& batch) {
 }
 
 void GameServer::runJob(Job& job) {
-    Session s{*m_db, PlayerStore(*m_db), m_random, m_clock.now(), job.peer, {}, {}};
+    Session s{*m_db,    PlayerStore(*m_db),           m_random, m_clock.now(),
+              job.peer, m_options.newAccountsPerHour, {},       {}};
     if (job.token) {
         const auto found = s.players.uidByTokenHash(job.tokenHash);
         if (!found) {

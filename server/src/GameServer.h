@@ -23,10 +23,11 @@
 namespace skyserver {
 
 struct ServerOptions {
-    bool adminLoopback = false;    // answer /admin/... to loopback peers
-    std::optional<uint64_t> seed;  // repeatable random draws
-    bool verbose = false;          // one log line per request
-    int64_t clockRate = 1;         // the game clock's pace against the system clock
+    bool adminLoopback = false;         // answer /admin/... to loopback peers
+    std::optional<uint64_t> seed;       // repeatable random draws
+    bool verbose = false;               // one log line per request
+    int64_t clockRate = 1;              // the game clock's pace against the system clock
+    int64_t newAccountsPerHour = 1000;  // accounts one peer may create
 };
 
 struct HttpRequest {

@@ -1,6 +1,8 @@
 #include "PlayerStore.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "NameRules.h"
 
@@ -64,15 +66,21 @@ const std::string& selectSql(const char* where) {
     static const std::string ranking = "SELECT " + columnList() +
                                        " FROM players WHERE jjc_total > 0 OR is_bot = 1"
                                        " ORDER BY jjc_max_record DESC, jjc_max_at, uid LIMIT ?";
-    static const std::string nearest =
-        "SELECT " + columnList() +
-        " FROM players WHERE (jjc_total > 0 OR is_bot = 1) AND uid <> ?"
-        " ORDER BY abs(jjc_max_record - ?), uid LIMIT ?";
+    // The nearest at or above a record and the nearest below it: each a range of the ranking
+    // index read in its order, so neither touches more rows than it returns.
+    static const std::string above = "SELECT " + columnList() +
+                                     " FROM players WHERE (jjc_total > 0 OR is_bot = 1)"
+                                     " AND jjc_max_record >= ?2 AND uid <> ?1"
+                                     " ORDER BY jjc_max_record, jjc_max_at DESC, uid DESC LIMIT ?3";
+    static const std::string below = "SELECT " + columnList() +
+                                     " FROM players WHERE (jjc_total > 0 OR is_bot = 1)"
+                                     " AND jjc_max_record < ?2 AND uid <> ?1"
+                                     " ORDER BY jjc_max_record DESC, jjc_max_at, uid LIMIT ?3";
     if (where[0] == 'u')
         return byUid;
     if (where[0] == 'r')
         return ranking;
-    return nearest;
+    return where[0] == 'a' ? above : below;
 }
 
 Player readRow(const Statement& st) {
@@ -216,20 +224,58 @@ std::vector<Player> PlayerStore::ranking(int limit) {
 int64_t PlayerStore::rankOf(const Player& p) {
     if (p.jjcTotal == 0 && !p.isBot)
         return 0;
-    auto st = m_db.prepare(
-        "SELECT count(*) FROM players WHERE (jjc_total > 0 OR is_bot = 1) AND uid <> ?3 AND"
-        " (jjc_max_record > ?1 OR (jjc_max_record = ?1 AND"
-        "  (jjc_max_at < ?2 OR (jjc_max_at = ?2 AND uid < ?3))))");
-    st.bind(1, p.jjcMaxRecord).bind(2, p.jjcMaxAt).bind(3, p.uid);
-    st.step();
-    const int64_t ahead = st.integer(0);
+    // Ranks are shown up to 50 only, so counting stops there: those with a better record, then
+    // those with the same record reached earlier, each a range of the ranking index.
+    auto better = m_db.prepare(
+        "SELECT count(*) FROM (SELECT 1 FROM players WHERE (jjc_total > 0 OR is_bot = 1)"
+        " AND jjc_max_record > ?1 AND uid <> ?2 LIMIT ?3)");
+    better.bind(1, p.jjcMaxRecord).bind(2, p.uid).bind(3, rules::kRankingSize);
+    better.step();
+    int64_t ahead = better.integer(0);
+    if (ahead < rules::kRankingSize) {
+        auto earlier = m_db.prepare(
+            "SELECT count(*) FROM (SELECT 1 FROM players WHERE (jjc_total > 0 OR is_bot = 1)"
+            " AND jjc_max_record = ?1 AND (jjc_max_at, uid) < (?2, ?3) LIMIT ?4)");
+        earlier.bind(1, p.jjcMaxRecord).bind(2, p.jjcMaxAt).bind(3, p.uid);
+        earlier.bind(4, rules::kRankingSize - ahead).step();
+        ahead += earlier.integer(0);
+    }
     return ahead < rules::kRankingSize ? ahead + 1 : 0;
 }
 
 std::vector<Player> PlayerStore::nearestOpponents(int64_t uid, int64_t record, int limit) {
-    auto st = m_db.prepare(selectSql("nearest"));
-    st.bind(1, uid).bind(2, record).bind(3, limit);
-    return readAll(st);
+    std::vector<Player> near;
+    for (const char* side : {"above", "below"}) {
+        auto st = m_db.prepare(selectSql(side));
+        st.bind(1, uid).bind(2, record).bind(3, limit);
+        for (Player& p : readAll(st))
+            near.push_back(std::move(p));
+    }
+    std::sort(near.begin(), near.end(), [record](const Player& a, const Player& b) {
+        const int64_t da = std::abs(a.jjcMaxRecord - record),
+                      db = std::abs(b.jjcMaxRecord - record);
+        return da != db ? da < db : a.uid < b.uid;
+    });
+    if (near.size() > static_cast<size_t>(limit))
+        near.resize(static_cast<size_t>(limit));
+    return near;
+}
+
+bool PlayerStore::mayCreateAccount(const std::string& peer, int64_t perHour, int64_t now) {
+    const int64_t hour = now / 3600;
+    {
+        auto old = m_db.prepare("DELETE FROM account_creations WHERE peer = ? AND hour < ?");
+        old.bind(1, peer).bind(2, hour).run();
+    }
+    auto st = m_db.prepare("SELECT count FROM account_creations WHERE peer = ? AND hour = ?");
+    st.bind(1, peer).bind(2, hour);
+    if (st.step() && st.integer(0) >= perHour)
+        return false;
+    auto add = m_db.prepare(
+        "INSERT INTO account_creations (peer, hour, count) VALUES (?, ?, 1)"
+        " ON CONFLICT (peer, hour) DO UPDATE SET count = count + 1");
+    add.bind(1, peer).bind(2, hour).run();
+    return true;
 }
 
 std::vector<PlayerStore::Summary> PlayerStore::list() {

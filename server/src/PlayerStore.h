@@ -32,6 +32,9 @@ public:
     int64_t rankOf(const Player& p);
     /// Opponent candidates other than `uid`, nearest record first.
     std::vector<Player> nearestOpponents(int64_t uid, int64_t record, int limit);
+    /// Counts a new account for `peer` in the current hour; false (nothing counted) when it has
+    /// made `perHour` already.
+    bool mayCreateAccount(const std::string& peer, int64_t perHour, int64_t now);
 
     struct Summary {
         int64_t uid;

@@ -135,7 +135,18 @@ ALTER TABLE players ADD COLUMN name_key TEXT;
 CREATE INDEX players_name_key ON players (name_key);
 )sql";
 
-constexpr std::array<const char*, 3> kMigrations{kVersion1, kVersion2, kVersion3};
+// New accounts per peer and hour, for the rate limit (kept here so that every server process
+// sharing the database counts the same).
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE account_creations (
+    peer TEXT NOT NULL,
+    hour INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (peer, hour)
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<const char*, 4> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4};
 
 void seedBots(Database& db, int64_t now) {
     for (const auto& bot : rules::kBots) {

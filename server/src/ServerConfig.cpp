@@ -25,6 +25,7 @@ constexpr const char* kHelp =
     "                         a free port. Plain HTTP: keep it on loopback\n"
     "  --admin-loopback       answer the admin path to loopback peers (off by default)\n"
     "  --seed N               repeatable random draws; tokens never use it\n"
+    "  --accounts-per-hour N  new accounts one address may create in an hour (default 1000)\n"
     "  --clock-rate N         run the game clock N times (1-1000) as fast as the system\n"
     "                         clock, for tests of a game that plays faster (default 1)\n"
     "  --verbose              one log line per request: endpoint, uid, status, ret\n"
@@ -68,6 +69,13 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
             return false;
         }
         config.options.seed = static_cast<uint64_t>(*seed);
+    } else if (key == "accounts-per-hour") {
+        const auto perHour = parseDecimal(value, 1, 1'000'000'000);
+        if (!perHour) {
+            error = "accounts-per-hour needs a whole number from 1, not '" + value + "'";
+            return false;
+        }
+        config.options.newAccountsPerHour = *perHour;
     } else if (key == "clock-rate") {
         const auto rate = parseDecimal(value, 1, 1000);
         if (!rate) {
@@ -88,7 +96,7 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
 
 bool takesValue(const std::string& key) {
     return key == "db" || key == "listen" || key == "seed" || key == "clock-rate" ||
-           key == "config";
+           key == "accounts-per-hour" || key == "config";
 }
 
 }  // namespace

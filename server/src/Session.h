@@ -20,7 +20,8 @@ struct Session {
     Random& random;
     int64_t now;
     std::string peer;
-    std::string token;  // the token this request carried (empty for login)
+    int64_t newAccountsPerHour;  // from one peer
+    std::string token;           // the token this request carried (empty for login)
     Player player;
 };
 

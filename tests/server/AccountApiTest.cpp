@@ -48,6 +48,25 @@ TEST_F(AccountApi, FirstLoginCreatesTheAccountAndOffersDayOne) {
               32);
 }
 
+TEST(AccountLimits, NewAccountsFromOnePeerAreLimitedPerHour) {
+    ServerOptions options;
+    options.newAccountsPerHour = 3;
+    ServerHarness server(options);
+    for (const char* device : {"rate-1", "rate-2", "rate-3"})
+        server.login(device);
+    const Answer refused = server.get("login", {{"channelID", "0"}, {"mac", "rate-4"}});
+    EXPECT_EQ(refused.status, 200);
+    EXPECT_EQ(refused.body["ret"].asInt(), 2);
+    EXPECT_FALSE(refused.body.isMember("userInfo"));
+    auto st = server.db().prepare("SELECT count(*) FROM players WHERE device_id = 'rate-4'");
+    st.step();
+    EXPECT_EQ(st.integer(0), 0);
+    // Accounts already made still log in; the next hour makes room again.
+    EXPECT_FALSE(server.login("rate-2").empty());
+    server.advance(3600);
+    EXPECT_FALSE(server.login("rate-4").empty());
+}
+
 TEST_F(AccountApi, TokensAreStoredOnlyAsHashes) {
     const std::string token = server.login("dev-hash");
     server.get("game_start",
