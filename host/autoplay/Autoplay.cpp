@@ -33,6 +33,11 @@ std::string Summary::line() const {
                   runs, deaths, distance, score, coins, kills, frames, simSeconds, wallSeconds,
                   stuck, left);
     std::string out = buf;
+    if (spending) {
+        std::snprintf(buf, sizeof buf, " gold=%d gems=%d upgrades=%d purchases=%d", gold, gems,
+                      upgrades, purchases);
+        out += buf;
+    }
     if (online) {
         std::snprintf(buf, sizeof buf, " mails=%d rewards=%d", mails, rewards);
         out += buf;

@@ -28,6 +28,13 @@ struct Summary {
     int score = 0;
     int coins = 0;
     int kills = 0;
+    /// Play through the hub: the line also gives the save data's gold and gems at the end and
+    /// the level-ups and purchases made between runs.
+    bool spending = false;
+    int gold = 0;
+    int gems = 0;
+    int upgrades = 0;
+    int purchases = 0;
     unsigned frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;

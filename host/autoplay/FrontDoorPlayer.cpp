@@ -14,6 +14,7 @@
 #include "hub/SkyOptionLayer.h"
 #include "kite/kite.h"
 #include "net/HttpProxy.h"
+#include "run/ActorSprite.h"
 #include "run/BackgroundLayer.h"
 #include "run/EnemyBridge.h"
 #include "run/FreshmanGuide.h"
@@ -120,6 +121,11 @@ void FrontDoorPlayer::flyRun(Scene* scene) {
     m_current.kills = enemybridge::killCount();
     if (m_bot->getDeaths() == 0)
         return;
+    // A death sprint bought before the run flies on: the run is not stuck while it goes on.
+    const bool flying = m_current.distance > m_deathDistance;
+    m_deathDistance = m_current.distance;
+    if (ActorSprite* craft = reg->getActorSprite(); craft && !craft->getIsDead() && flying)
+        m_deadFrames = 0;
     // After a death: decline a paid relive, then take the result screen's way to the hub.
     if (SKYLayer* run = reg->getSKYLayer(); run && ++m_frame % kThinkFrames == 0) {
         if (GemRelive* offer = childOf<GemRelive>(run)) {
@@ -169,6 +175,8 @@ void FrontDoorPlayer::closeRun() {
     m_current = autoplay::Summary();
     m_bot.reset();
     m_runScene = nullptr;
+    m_deathDistance = 0;
+    m_shopper.newVisit();
 }
 
 void FrontDoorPlayer::lookAtScreen(Scene* scene) {
@@ -193,6 +201,8 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
             lookAtArena(hub);
             return;
         }
+        if (m_shopper.act(hub))
+            return;
         if (shown(hub->getStartMenu()))
             tapNode(hub->getStartMenu()->getChildren().front());
         else if (shown(hub->getWujingMenu()))
@@ -268,6 +278,13 @@ autoplay::Summary FrontDoorPlayer::summary() const {
     s.online = m_online;
     s.mails = m_tour.mails();
     s.rewards = m_tour.rewards();
+    if (EntityMgr* reg = EntityMgr::instanceIfAny()) {
+        s.gold = reg->m_gameParameter.m_coinsNumber;
+        s.gems = reg->m_gameParameter.m_gemNumber;
+    }
+    s.spending = true;
+    s.upgrades = m_shopper.getUpgrades();
+    s.purchases = m_shopper.getPurchases();
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game from its first scene the way a person would: offline on the start-up
-// screen, the endless-run and start buttons of the hub, a run flown by the run's autoplay
+// screen, spending in the hub between runs (HubShopper), the endless-run and start buttons of
+// the hub, a run flown by the run's autoplay
 // bot, and back to the hub. In arena play it goes online into the arena instead: a name when
 // asked, the lobby (claiming the three-day reward when it is due), an entry it can afford,
 // the item shop's start, the match and its settlement, and back to the lobby; with no entry
@@ -12,6 +13,7 @@
 // kill count. Online, it reads whether the HTTP queue is busy, to wait in real time.
 #include "host/autoplay/AccountTour.h"
 #include "host/autoplay/Autoplay.h"
+#include "host/autoplay/HubShopper.h"
 #include "kite/Ref.h"
 
 namespace kite {
@@ -44,7 +46,7 @@ public:
     /// True once a death has led nowhere for kStuckAfterDeathSeconds.
     bool isStuck() const { return m_stuck; }
     int getRuns() const { return m_runs; }
-    int getTaps() const { return m_taps; }
+    int getTaps() const { return m_taps + m_shopper.getTaps(); }
     /// What the runs so far achieved (distance, score and coins summed over the runs).
     autoplay::Summary summary() const;
 
@@ -83,9 +85,11 @@ private:
     int m_deaths = 0;
     bool m_stuck = false;
     unsigned m_deadFrames = 0;
+    int m_deathDistance = 0;            ///< the distance at the last look after a death
     kite::Scene* m_runScene = nullptr;  // identity only; never dereferenced once left
     kite::RefPtr<autoplay::AutoplayBot> m_bot;
     autoplay::Summary m_totals;
     autoplay::Summary m_current;
     autoplay::AccountTour m_tour;
+    HubShopper m_shopper;
 };

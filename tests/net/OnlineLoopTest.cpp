@@ -79,8 +79,6 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
 #endif
     // The program plays its ten minutes in some seconds; the server's clock keeps up with it,
     // so the runs' results fit the time they took on it.
-    // The program plays its ten minutes in some seconds; the server's clock keeps up with it,
-    // so the runs' results fit the time they took on it.
     SkyServer server({"--clock-rate", "100"});
     ASSERT_TRUE(server.started());
     const std::string writable = (server.database().parent_path() / "writable").string();
@@ -93,10 +91,16 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
     EXPECT_GE(std::stoi(m[1]), 2) << out;
     EXPECT_GE(std::stoi(m[2]), 1) << out;
 
-    // The one human has gold now.
+    // The one human has earned gold, and what the bot spent of it between runs went through
+    // the server: both keep the same gold and gems.
     const auto players = humans(server);
     ASSERT_EQ(players.size(), 1u);
-    EXPECT_GT(std::atoi(players[0][3].c_str()), 0);
+    ASSERT_TRUE(std::regex_search(
+        out, m, std::regex(" gold=([0-9]+) gems=([0-9]+) upgrades=([0-9]+) purchases=([0-9]+)")))
+        << out;
+    EXPECT_EQ(players[0][3], m[1].str()) << out;
+    EXPECT_EQ(players[0][4], m[2].str()) << out;
+    EXPECT_GT(std::stoi(m[1]) + std::stoi(m[3]) + std::stoi(m[4]), 0) << out;
 }
 
 TEST(OnlineLoop, ArenaAutoplayPlaysMatchesAndTheServerKeepsTheGamesArenaScore) {

@@ -35,6 +35,28 @@ TEST_F(FrontDoor, APlayerGoesOfflineThroughTheHubIntoARun) {
     EXPECT_EQ(kite::UserDefault::getInstance()->getIntegerForKey("PowerNumber", 0), 5);
 }
 
+TEST_F(FrontDoor, BetweenRunsThePlayerUpgradesBuysACardAndAnItemWithTapsAlone) {
+    storeReturningPlayer(0, 5);
+    CGameParameter stored;
+    stored.GetGameData();
+    stored.m_itemInfo[0].level = 29;
+    // The last gold level (2500), pilot 1 (66666) and the start-sprint item (400).
+    stored.m_coinsNumber = 2500 + 66666 + 400;
+    stored.SaveGameData();
+    app::surfaceCreated(854, 480);
+    const autoplay::Summary s = FrontDoorPlayer::play(45, false);
+    EXPECT_EQ(s.runs, 1);
+    EXPECT_EQ(s.upgrades, 1);
+    EXPECT_EQ(s.purchases, 2);
+    EXPECT_EQ(s.gold, 0);
+    const CGameParameter& save = EntityMgr::instance()->m_gameParameter;
+    EXPECT_EQ(save.m_itemInfo[0].level, 30);
+    EXPECT_TRUE(save.m_itemInfo[1].buy);
+    EXPECT_NE(s.line().find(" gold=0 gems=0 upgrades=1 purchases=2"), std::string::npos)
+        << s.line();
+    ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
+}
+
 TEST_F(FrontDoor, APausedRunIsTakenUpAgainAsTheSameRun) {
     app::surfaceCreated(854, 480);
     FrontDoorPlayer player;
