@@ -284,7 +284,10 @@ void EnemyManager::enterSpecialSpace() {
         if (m_specialMap) {
             m_specialMap->setPositionX(630);
             addChild(m_specialMap, 0);
-            m_goldGroup = m_specialMap->objectGroupNamed("gold");
+            m_goldSpots.clear();
+            if (kite::TMXObjectGroup* gold = m_specialMap->objectGroupNamed("gold"))
+                for (kite::ValueMap& object : gold->getObjects())
+                    m_goldSpots.emplace_back(object["x"].asFloat(), object["y"].asFloat());
         }
     }
     schedule(kite::sel(&EnemyManager::addWelfare), 0.02f);
@@ -301,21 +304,17 @@ void EnemyManager::addWelfare(float) {
     if (!m_specialMap)
         return;
     const float mapX = m_specialMap->getPositionX();
-    if (m_goldGroup) {
-        std::vector<kite::ValueMap>& objects = m_goldGroup->getObjects();
-        for (size_t i = objects.size(); i-- > 0;) {
-            const float x = objects[i]["x"].asFloat();
-            const float y = objects[i]["y"].asFloat();
-            if (mapX + x > 904)
-                continue;
-            PropModel* coin = (lrand48() % 2 == 1) ? static_cast<PropModel*>(Silver::createBare())
-                                                   : static_cast<PropModel*>(Gold::createBare());
-            coin->beginMove(nullptr);
-            objects.erase(objects.begin() + long(i));
-            if (coin->getM_sprite())
-                coin->getM_sprite()->setPosition(mapX + x, y);
-            addChild(coin);
-        }
+    for (size_t i = m_goldSpots.size(); i-- > 0;) {
+        const kite::Vec2 spot = m_goldSpots[i];
+        if (mapX + spot.x > 904)
+            continue;
+        PropModel* coin = (lrand48() % 2 == 1) ? static_cast<PropModel*>(Silver::createBare())
+                                               : static_cast<PropModel*>(Gold::createBare());
+        coin->beginMove(nullptr);
+        m_goldSpots.erase(m_goldSpots.begin() + long(i));
+        if (coin->getM_sprite())
+            coin->getM_sprite()->setPosition(mapX + spot.x, spot.y);
+        addChild(coin);
     }
     m_specialMap->setPositionX(mapX - 5);
 }
@@ -333,7 +332,7 @@ void EnemyManager::exitSpecialSpace() {
     if (m_specialMap)
         removeChild(m_specialMap);
     m_specialMap = nullptr;
-    m_goldGroup = nullptr;
+    m_goldSpots.clear();
 }
 
 // ---------------------------------------------------------------- pause and helpers

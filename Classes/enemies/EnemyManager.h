@@ -96,7 +96,9 @@ public:
     int m_goldHitCount = 0;
     int m_killCount = 0;  ///< monsters the player's hits killed in this run
     kite::TMXTiledMap* m_specialMap = nullptr;
-    kite::TMXObjectGroup* m_goldGroup = nullptr;
+    /// The special map's coin places not yet rained, read from its "gold" objects once when
+    /// the map loads (in the map's order).
+    std::vector<kite::Vec2> m_goldSpots;
 
 private:
     void spawnBubble(int kind);

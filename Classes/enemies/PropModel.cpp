@@ -66,22 +66,19 @@ void PropModel::move(float) {
     kite::RefArray* bullets = runbridge::actorBullets();
     if (!bullets)
         return;
-    for (unsigned i = bullets->count(); i-- > 0;) {
-        if (i >= bullets->count())
-            continue;
-        auto* bullet = bullets->at<kite::Node>(i);
-        if (!bullet->getBoundingBox().intersectsRect(catchBox))
-            continue;
-        kite::RefPtr<kite::Node> hold(bullet);
-        bullets->removeObjectAtIndex(i);
-        bullet->pauseSchedulerAndActions();
-        bullet->setVisible(false);
-        bullet->removeFromParent();
-        kite::RefPtr<PropModel> keep(this);
-        unschedule(kite::sel(&PropModel::move));
-        effecting();
+    // The last bullet in the array that touches the catch box is the one caught.
+    const int i = runbridge::lastActorBulletTouching(catchBox);
+    if (i < 0)
         return;
-    }
+    auto* bullet = bullets->at<kite::Node>(unsigned(i));
+    kite::RefPtr<kite::Node> hold(bullet);
+    bullets->removeObjectAtIndex(unsigned(i));
+    bullet->pauseSchedulerAndActions();
+    bullet->setVisible(false);
+    bullet->removeFromParent();
+    kite::RefPtr<PropModel> keep(this);
+    unschedule(kite::sel(&PropModel::move));
+    effecting();
 }
 
 void PropModel::moveToHero(kite::Node*) {

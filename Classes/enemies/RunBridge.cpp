@@ -45,6 +45,11 @@ kite::RefArray* actorBullets() {
     return a ? a->getM_pBulletArray() : nullptr;
 }
 
+int lastActorBulletTouching(const kite::Rect& box) {
+    ActorSprite* a = actor();
+    return a ? a->lastBulletTouching(box) : -1;
+}
+
 void applyBubble(int kind) {
     ActorSprite* a = actor();
     if (!a)

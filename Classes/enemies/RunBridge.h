@@ -19,6 +19,8 @@ void hitActor(int damage);
 bool actorSprinting();
 /// The craft's bullets in flight, or null.
 kite::RefArray* actorBullets();
+/// The index in actorBullets() of the last bullet whose box meets `box`, or -1.
+int lastActorBulletTouching(const kite::Rect& box);
 /// The power of a collected bubble (the kinds of RecoverHPProp).
 void applyBubble(int kind);
 

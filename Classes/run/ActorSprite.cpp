@@ -581,6 +581,10 @@ void ActorSprite::addBulletStep2(int stream, const char* frameName) {
         bullet->runAction(ScaleBy::create(0.04f, 2));
 }
 
+int ActorSprite::lastBulletTouching(const Rect& box) {
+    return m_pBulletArray ? m_bulletBoxes.lastTouching(*m_pBulletArray, box) : -1;
+}
+
 void ActorSprite::removeBullet(Node* bullet) {
     RefPtr<Node> hold(bullet);
     m_pBulletArray->removeObject(bullet);
@@ -593,6 +597,8 @@ void ActorSprite::actionMoveDown(Node* bullet) {
 
 void ActorSprite::checkBullet(float) {
     const float W = m_winSize.width, H = m_winSize.height;
+    // Nothing moves during the walk and it stops at its first hit: one pass serves it all.
+    enemybridge::HitPass enemies;
     for (unsigned i = 0; i < m_pBulletArray->count(); ++i) {
         Node* bullet = m_pBulletArray->at<Node>(i);
         const Vec2 p = bullet->getPosition();
@@ -600,7 +606,7 @@ void ActorSprite::checkBullet(float) {
             removeBullet(bullet);
             return;
         }
-        if (enemybridge::hitFirstEnemy(bullet->getBoundingBox(), bulletDamage(), p)) {
+        if (enemies.hitFirst(bullet->getBoundingBox(), bulletDamage(), p)) {
             if (m_weaponBuff != 2)
                 removeBullet(bullet);
             m_lastHitTime = Clock::nowMillis();

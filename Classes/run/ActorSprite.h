@@ -5,6 +5,7 @@
 #include "kite/Layer.h"
 #include "kite/RefArray.h"
 #include "kite/Sprite.h"
+#include "run/BulletBoxes.h"
 
 namespace kite {
 class MoveTo;
@@ -30,7 +31,12 @@ public:
     virtual float getShootSpeed() const { return m_shootSpeed; }
     virtual void setShootSpeed(float v) { m_shootSpeed = v; }
     virtual kite::RefArray* getM_pBulletArray() const { return m_pBulletArray; }
-    virtual void setM_pBulletArray(kite::RefArray* v) { m_pBulletArray = v; }
+    virtual void setM_pBulletArray(kite::RefArray* v) {
+        m_pBulletArray = v;
+        m_bulletBoxes.forget();
+    }
+    /// The index of the last bullet in flight whose box meets `box`, or -1.
+    int lastBulletTouching(const kite::Rect& box);
     virtual bool getIsTouchEnable() const { return m_isTouchEnable; }
     virtual void setIsTouchEnable(bool v) { m_isTouchEnable = v; }
     virtual bool getM_bIsFire() const { return m_bIsFire; }
@@ -108,6 +114,7 @@ private:
     int m_hp = 0, m_maxHp = 0, m_ATK = 0;
     float m_shootSpeed = 0;
     kite::RefPtr<kite::RefArray> m_pBulletArray;
+    BulletBoxes m_bulletBoxes;
     bool m_isTouchEnable = false;
     bool m_bIsFire = false;
     bool m_isDead = false;

@@ -3,7 +3,9 @@
 #include "core/EntityMgr.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyModel.h"
+#include "kite/Director.h"
 #include "kite/Node.h"
+#include "kite/RectGrid.h"
 #include "kite/RefArray.h"
 
 namespace enemybridge {
@@ -25,6 +27,15 @@ void hurtCounted(EnemyModel* enemy, int damage, const kite::Vec2& at) {
             ++m->m_killCount;
 }
 
+/// The grid every pass fills again; it keeps its storage between passes.
+kite::RectGrid& enemyGrid() {
+    static kite::RectGrid grid;
+    return grid;
+}
+
+/// Square cells of about a monster's size: each bullet box meets a few of them.
+constexpr float kEnemyCell = 64;
+
 }  // namespace
 
 kite::Node* createEnemyManager() {
@@ -37,18 +48,32 @@ void addEnemy(int distance) {
 }
 
 bool hitFirstEnemy(const kite::Rect& box, int damage, const kite::Vec2& at) {
+    return HitPass().hitFirst(box, damage, at);
+}
+
+bool HitPass::hitFirst(const kite::Rect& box, int damage, const kite::Vec2& at) {
     EnemyManager* m = manager();
-    if (!m || !m->getEnemyArray())
+    if (m_hit || !m || !m->getEnemyArray())
         return false;
     kite::RefArray* enemies = m->getEnemyArray();
-    for (unsigned i = 0; i < enemies->count(); ++i) {
-        auto* enemy = enemies->at<EnemyModel>(i);
-        if (enemy->isDead() || !box.intersectsRect(enemy->collisionRect()))
-            continue;
-        hurtCounted(enemy, damage, at);
-        return true;
+    kite::RectGrid& grid = enemyGrid();
+    if (!m_built) {
+        const kite::Size win = kite::Director::getInstance()->getWinSize();
+        grid.reset(kite::Rect(0, 0, win.width, win.height), kEnemyCell);
+        // The dead are skipped before their box is asked for, as a walk over the array does.
+        for (unsigned i = 0; i < enemies->count(); ++i) {
+            auto* enemy = enemies->at<EnemyModel>(i);
+            if (!enemy->isDead())
+                grid.insert(enemy->collisionRect(), int(i));
+        }
+        m_built = true;
     }
-    return false;
+    const int first = grid.lowest(box, [](int) { return true; });
+    if (first < 0)
+        return false;
+    m_hit = true;
+    hurtCounted(enemies->at<EnemyModel>(unsigned(first)), damage, at);
+    return true;
 }
 
 void hurtAllEnemies(int damage) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BenchWorld.h"
+#include "Counting.h"
 #include "core/EntityMgr.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Gold.h"
@@ -28,24 +29,27 @@ constexpr int kBullets = 29;
 constexpr int kFramesPerScene = 20;
 
 /// A run in full swing: a boss warning, 30 monsters, a full bullet batch, 100 coins in
-/// flight and 6 particle systems.
-void buildBusyRun() {
+/// flight and 6 particle systems; with `k` above 1, k times the monsters, coins and bullets
+/// (the particles stay 6). The first 100 coins stand where they always did; each further
+/// hundred is shifted a little so the coins do not pile up on one another.
+void buildBusyRun(int k) {
     kite::Director* d = kite::Director::getInstance();
     benchworld::startRun();
     EnemyManager* m = EntityMgr::instance()->getEnemyManager();
     m->addBossDelay(nullptr);
-    for (int i = 0; i < kMonsters; ++i) {
+    for (int i = 0; i < kMonsters * k; ++i) {
         MonsterPumpkin* e = MonsterPumpkin::create();
         e->setM_HP(1e6f);
         e->setM_overplusHP(1e6f);
         m->addEnemyChild(e);
     }
-    for (int i = 0; i < kCoins; ++i) {
+    for (int i = 0; i < kCoins * k; ++i) {
         Gold* coin = Gold::createBare();
         coin->beginMove(nullptr);
+        const int j = i % kCoins, layer = i / kCoins;
         if (coin->getM_sprite())
-            coin->getM_sprite()->setPosition(860.0f + float(i % 10) * 30,
-                                             60.0f + float(i / 10) * 36);
+            coin->getM_sprite()->setPosition(860.0f + float(j % 10) * 30 + float(layer % 4) * 7,
+                                             60.0f + float(j / 10) * 36 + float(layer / 4) * 9);
         m->addChild(coin);
     }
     SKYLayer* run = EntityMgr::instance()->getSKYLayer();
@@ -59,23 +63,28 @@ void buildBusyRun() {
             run->addChild(p, 150);
         }
     }
-    // Let the volleys start, then fill the batch to its 29.
+    // Let the volleys start, then fill the batch to its 29 (times k).
     for (int i = 0; i < 30; ++i)
         d->mainLoop(false);
     ActorSprite* craft = EntityMgr::instance()->getActorSprite();
-    while (craft->getM_pBulletArray()->count() < unsigned(kBullets))
+    while (craft->getM_pBulletArray()->count() < unsigned(kBullets * k))
         craft->addBullet();
 }
 
-void busyFrames(benchmark::State& state, bool draw) {
+/// Steps (or draws) the busy frame; the scene is built again every kFramesPerScene frames
+/// outside the timing and outside the counts of allocations and file-system calls.
+void busyFrames(benchmark::State& state, bool draw, int k = 1) {
     kite::Director* d = kite::Director::getInstance();
-    buildBusyRun();
+    buildBusyRun(k);
     int frames = 0;
+    benchcount::Span counts;
     for (auto _ : state) {
         if (++frames > kFramesPerScene) {
             state.PauseTiming();
-            buildBusyRun();
+            counts.pause();
+            buildBusyRun(k);
             frames = 0;
+            counts.resume();
             state.ResumeTiming();
         }
         if (draw)
@@ -83,6 +92,9 @@ void busyFrames(benchmark::State& state, bool draw) {
         else
             d->mainLoop(false);
     }
+    const double n = state.iterations() ? double(state.iterations()) : 1;
+    state.counters["allocs_per_frame"] = double(counts.allocs()) / n;
+    state.counters["fs_calls_per_frame"] = double(counts.calls()) / n;
     ActorSprite* craft = EntityMgr::instance()->getActorSprite();
     state.counters["bullets"] = craft ? double(craft->getM_pBulletArray()->count()) : 0;
     state.counters["monsters"] =
@@ -95,6 +107,21 @@ void BM_RunFrameUpdate(benchmark::State& state) {
     busyFrames(state, false);
 }
 BENCHMARK(BM_RunFrameUpdate)->Unit(benchmark::kMillisecond);
+
+/// The busy frame's update with k times the monsters, coins and bullets: a pair test that
+/// costs what the pairs that can touch cost grows about as k.
+void BM_RunFrameUpdateScaled(benchmark::State& state) {
+    std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
+    benchworld::World world(null.get(), "run");
+    busyFrames(state, false, int(state.range(0)));
+}
+BENCHMARK(BM_RunFrameUpdateScaled)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RunFrameDraw(benchmark::State& state) {
     const bool gl = state.range(0) == 1;

@@ -80,6 +80,15 @@ TEST_F(AudioTest, ANameResolvesToTheFileShippedUnderItsStem) {
     }
 }
 
+TEST_F(AudioTest, ASoundPlayedAgainIsNotLookedUpOnDiskUntilTheRootsChange) {
+    const std::string shipped = (m_dir / "music" / "gun0.wav").string();
+    EXPECT_EQ(AudioEngine::resolve("music/gun0.mp3"), shipped);
+    fs::remove(m_dir / "music" / "gun0.wav");
+    EXPECT_EQ(AudioEngine::resolve("music/gun0.mp3"), shipped);
+    FileUtils::getInstance()->setResourceRoot(m_dir.string());
+    EXPECT_EQ(AudioEngine::resolve("music/gun0.mp3"), "");
+}
+
 TEST_F(AudioTest, TheRecordingKeepsEveryRequestAsAsked) {
     AudioEngine::setBackendKind("record");
     AudioEngine* audio = AudioEngine::getInstance();

@@ -1,5 +1,7 @@
 // The node tree: draw order, tags, transforms, cascade, lifecycle hooks.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "CoreTestUtil.h"
 
@@ -135,6 +137,84 @@ TEST_F(NodeTest, TransformsReadThePositionFieldNotTheVirtualGetter) {
     n->setPosition(Vec2(500, 500));
     EXPECT_EQ(n->convertToWorldSpace(Vec2(1, 1)), Vec2(1, 1));
     n->release();
+}
+
+TEST_F(NodeTest, TheKeptTransformFollowsEveryPropertyThatMovesTheNode) {
+    struct Change {
+        const char* what;
+        std::function<void(Node*)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"position", [](Node* n) { n->setPosition(7, -3); }},
+        {"position x", [](Node* n) { n->setPositionX(11); }},
+        {"position y", [](Node* n) { n->setPositionY(13); }},
+        {"anchor", [](Node* n) { n->setAnchorPoint(Vec2(0.25f, 1)); }},
+        {"size", [](Node* n) { n->setContentSize(Size(40, 8)); }},
+        {"scale", [](Node* n) { n->setScale(2); }},
+        {"scale x", [](Node* n) { n->setScaleX(3); }},
+        {"scale y", [](Node* n) { n->setScaleY(3); }},
+        {"rotation", [](Node* n) { n->setRotation(33); }},
+        {"corner placement", [](Node* n) { n->ignoreAnchorPointForPosition(true); }},
+    };
+    for (const Change& c : changes) {
+        Node* n = Node::create();
+        n->setContentSize(Size(20, 10));
+        n->setAnchorPoint(Vec2(0.5f, 0.5f));
+        const Rect before = n->getBoundingBox();
+        c.apply(n);
+        // A fresh node with the same properties computes the transform from scratch.
+        Node* fresh = Node::create();
+        fresh->setPosition(n->getPosition());
+        fresh->setAnchorPoint(n->getAnchorPoint());
+        fresh->setContentSize(n->getContentSize());
+        fresh->setScaleX(n->getScaleX());
+        fresh->setScaleY(n->getScaleY());
+        fresh->setRotation(n->getRotation());
+        fresh->ignoreAnchorPointForPosition(n->isIgnoreAnchorPointForPosition());
+        EXPECT_EQ(n->getBoundingBox(), fresh->getBoundingBox()) << c.what;
+        EXPECT_FALSE(n->getBoundingBox() == before) << c.what;
+    }
+}
+
+TEST_F(NodeTest, TheKeptWorldTransformFollowsAncestorsAndANewParent) {
+    Node* root = Node::create();
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    leaf->setPosition(1, 2);
+    EXPECT_EQ(leaf->convertToWorldSpace(Vec2()), Vec2(1, 2));
+    root->setPosition(100, 0);
+    EXPECT_EQ(leaf->convertToWorldSpace(Vec2()), Vec2(101, 2));
+    mid->setScale(2);
+    EXPECT_EQ(leaf->convertToWorldSpace(Vec2()), Vec2(102, 4));
+    // Asked again with nothing changed: the same answer from the kept transform.
+    EXPECT_EQ(leaf->convertToWorldSpace(Vec2()), Vec2(102, 4));
+    Node* other = Node::create();
+    other->setPosition(0, 50);
+    RefPtr<Node> hold(leaf);
+    mid->removeChild(leaf);
+    EXPECT_EQ(leaf->convertToWorldSpace(Vec2()), Vec2(1, 2));
+    other->addChild(leaf);
+    EXPECT_EQ(leaf->convertToWorldSpace(Vec2()), Vec2(1, 52));
+    root->addChild(other);
+    EXPECT_EQ(leaf->convertToWorldSpace(Vec2()), Vec2(101, 52));
+}
+
+TEST_F(NodeTest, OnlyWatchedNodesCountTheirTransformChanges) {
+    Node* watched = Node::create();
+    Node* plain = Node::create();
+    watched->setTransformWatched(true);
+    const uint64_t start = Node::watchedTransformChanges();
+    plain->setPosition(5, 5);
+    plain->setRotation(10);
+    EXPECT_EQ(Node::watchedTransformChanges(), start);
+    watched->setPosition(5, 5);
+    watched->setScale(2, 3);
+    EXPECT_EQ(Node::watchedTransformChanges(), start + 3);
+    watched->setTransformWatched(false);
+    watched->setPosition(0, 0);
+    EXPECT_EQ(Node::watchedTransformChanges(), start + 3);
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhereEnabled) {

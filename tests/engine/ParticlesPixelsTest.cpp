@@ -1,6 +1,6 @@
 // Particles drawn off-screen: the blend pairs of particle files give the colours they mean.
-#include "kite/ParticleSystem.h"
 #include "RenderTestUtil.h"
+#include "kite/ParticleSystem.h"
 
 namespace kite {
 namespace {

@@ -163,6 +163,24 @@ TEST_F(RenderCacheTest, JpegImagesLoadAsOpaqueTextures) {
     EXPECT_TRUE(near(pixel(100, 100), {0, 0, 255, 255}, 12));
 }
 
+TEST_F(RenderCacheTest, ATextureAskedForAgainComesFromTheCacheWithoutTheDisk) {
+    Texture2D* tex = TextureCache::getInstance()->addImage("sheet.png");
+    ASSERT_NE(tex, nullptr);
+    // The same file by another name is the one texture.
+    const std::string absolute = (m_dir / "sheet.png").string();
+    EXPECT_EQ(TextureCache::getInstance()->addImage(absolute), tex);
+    std::filesystem::rename(m_dir / "sheet.png", m_dir / "moved.png");
+    EXPECT_EQ(TextureCache::getInstance()->addImage("sheet.png"), tex);
+    EXPECT_EQ(TextureCache::getInstance()->addImage(absolute), tex);
+    // New roots may hold another file under the name: it is resolved again.
+    FileUtils::getInstance()->setResourceRoot(m_dir.string());
+    std::string log;
+    setLogCapture(&log);
+    EXPECT_EQ(TextureCache::getInstance()->addImage("sheet.png"), nullptr);
+    setLogCapture(nullptr);
+    EXPECT_NE(log.find("image not found: sheet.png"), std::string::npos) << log;
+}
+
 TEST_F(RenderCacheTest, MissingImagesGiveNullSpritesAndBatches) {
     std::string log;
     setLogCapture(&log);

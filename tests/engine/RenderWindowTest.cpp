@@ -2,9 +2,9 @@
 // background reports; real time becomes fixed director steps.
 #include <SDL.h>
 
+#include "RenderTestUtil.h"
 #include "kite/Window.h"
 #include "kite/kite.h"
-#include "RenderTestUtil.h"
 
 using namespace kite;
 

@@ -1,6 +1,6 @@
 // A table view drawn off-screen: rows show only inside the view rectangle.
-#include "kite/TableView.h"
 #include "RenderTestUtil.h"
+#include "kite/TableView.h"
 
 namespace kite {
 namespace {

@@ -122,6 +122,58 @@ TEST_F(UserDefaultTest, FlushIntoAMissingFolderFailsAndKeepsTheValues) {
     EXPECT_EQ(store->getIntegerForKey("Buy3"), 1);
 }
 
+TEST(FileUtils, KeepsResolvedResourcePathsUntilTheRootsChange) {
+    fs::path dir = fs::temp_directory_path() / ("kite_kept_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    fs::create_directories(dir / "saves");
+    std::ofstream(dir / "a" / "one.png") << "A";
+    FileUtils* files = FileUtils::getInstance();
+    auto saved = files->getSearchPaths();
+    files->setResourceRoot((dir / "a").string());
+    const std::string one = (dir / "a" / "one.png").string();
+    EXPECT_EQ(files->fullPathForFilename("one.png"), one);
+    EXPECT_EQ(files->fullPathForFilename(one), one);
+    EXPECT_EQ(files->fullPathForFilename("two.png"), "");
+    const uint64_t generation = files->generation();
+
+    // Kept, found or not: the disk is not asked again for a resource name.
+    fs::remove(dir / "a" / "one.png");
+    std::ofstream(dir / "a" / "two.png") << "A2";
+    EXPECT_EQ(files->fullPathForFilename("one.png"), one);
+    EXPECT_EQ(files->fullPathForFilename(one), one);
+    EXPECT_EQ(files->fullPathForFilename("two.png"), "");
+
+    // Outside the roots (saves) every question goes to the disk.
+    const std::string save = (dir / "saves" / "slot.txt").string();
+    EXPECT_EQ(files->fullPathForFilename(save), "");
+    std::ofstream(save) << "s";
+    EXPECT_EQ(files->fullPathForFilename(save), save);
+    EXPECT_TRUE(FileUtils::writeFileAtomically(save, "t"));
+    EXPECT_EQ(files->generation(), generation);
+
+    // A new root, a purge or a write under a root forgets them.
+    files->addSearchPath((dir / "b").string());
+    EXPECT_NE(files->generation(), generation);
+    EXPECT_EQ(files->fullPathForFilename("one.png"), "");
+    EXPECT_EQ(files->fullPathForFilename("two.png"), (dir / "a" / "two.png").string());
+    EXPECT_EQ(files->fullPathForFilename("three.png"), "");
+    std::ofstream(dir / "b" / "three.png") << "B";
+    EXPECT_EQ(files->fullPathForFilename("three.png"), "");
+    files->purgeCachedEntries();
+    EXPECT_EQ(files->fullPathForFilename("three.png"), (dir / "b" / "three.png").string());
+    EXPECT_EQ(files->fullPathForFilename("four.png"), "");
+    EXPECT_TRUE(FileUtils::writeFileAtomically((dir / "b" / "four.png").string(), "B4"));
+    EXPECT_EQ(files->fullPathForFilename("four.png"), (dir / "b" / "four.png").string());
+    files->setResourceRoot((dir / "b").string());
+    EXPECT_EQ(files->fullPathForFilename("two.png"), "");
+
+    files->setResourceRoot("");
+    for (const auto& p : saved)
+        files->addSearchPath(p);
+    fs::remove_all(dir);
+}
+
 TEST(FileUtils, ResolvesUnderTheRootsInOrder) {
     fs::path dir = fs::temp_directory_path() / ("kite_files_" + std::to_string(::getpid()));
     fs::create_directories(dir / "a" / "music");

@@ -89,8 +89,10 @@ public:
     /// all; the others keep the most recent kRecentEvents, so a long session does not grow.
     const std::vector<AudioEvent>& getRecording() const { return m_events; }
     void clearRecording() { m_events.clear(); }
-    /// Resolves a requested name to the shipped file ("" when none).
-    static std::string resolve(const std::string& file);
+    /// Resolves a requested name to the shipped file ("" when none). The answer is kept per
+    /// name until the resource roots change, so a sound played again touches no disk; the
+    /// reference lasts until the next call.
+    static const std::string& resolve(const std::string& file);
 
 private:
     AudioEngine();

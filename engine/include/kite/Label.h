@@ -17,8 +17,7 @@ class Texture2D;
 class LabelTTF : public Node {
 public:
     static LabelTTF* create();
-    static LabelTTF* create(const std::string& text, const std::string& fontName,
-                            float fontSize);
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
                             const Size& dimensions, TextHAlignment h,
                             TextVAlignment v = TextVAlignment::Top);

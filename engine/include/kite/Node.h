@@ -126,10 +126,12 @@ public:
     // --- geometry ---
     /// This node's content rect transformed into the parent's space (axis-aligned).
     Rect getBoundingBox() const;
-    /// Maps this node's content space to its parent's.
-    AffineTransform nodeToParentTransform() const;
-    /// Maps this node's content space to design space.
-    AffineTransform nodeToWorldTransform() const;
+    /// Maps this node's content space to its parent's (kept until a property that moves,
+    /// turns, scales or resizes the node changes).
+    const AffineTransform& nodeToParentTransform() const;
+    /// Maps this node's content space to design space (kept until this node or an ancestor
+    /// changes, or the node changes parent).
+    const AffineTransform& nodeToWorldTransform() const;
     /// Maps design space to this node's content space.
     AffineTransform worldToNodeTransform() const;
     /// A design-space point in this node's content space.
@@ -140,6 +142,12 @@ public:
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     /// The touch's location in this node's content space.
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    /// Marks this node as read by a cache of derived geometry (a broad phase): every change to
+    /// the transform of a marked node counts in watchedTransformChanges().
+    void setTransformWatched(bool watched) { m_transformWatched = watched; }
+    /// How many transform changes marked nodes have seen; a cache built from marked nodes'
+    /// boxes is current while this and the nodes' set stay the same.
+    static uint64_t watchedTransformChanges() { return s_watchedTransformChanges; }
 
     // --- lifecycle ---
     /// Called when the node enters the running scene; runs the children's onEnter inside.
@@ -201,6 +209,10 @@ public:
 
 protected:
     void sortChildrenIfNeeded();
+    /// Call after writing a field the transform reads (position, anchor, size, scale, turn).
+    void transformChanged();
+    /// Drops the kept world transform of this subtree (a dirty node's subtree is all dirty).
+    void worldChanged();
     /// Whether timers and actions should currently run: entered and not explicitly paused.
     bool shouldTick() const { return m_running && !m_explicitPaused; }
     void updateTickState();
@@ -225,6 +237,14 @@ protected:
     unsigned m_orderOfArrival = 0;
     void* m_userData = nullptr;
     Ref* m_userObject = nullptr;
+
+private:
+    mutable AffineTransform m_toParent;
+    mutable AffineTransform m_toWorld;
+    mutable bool m_toParentDirty = true;
+    mutable bool m_toWorldDirty = true;
+    bool m_transformWatched = false;
+    static uint64_t s_watchedTransformChanges;
 };
 
 }  // namespace kite

@@ -1,6 +1,7 @@
 #pragma once
 // A retained array of objects. Walk it from the last element to the first, re-checking
 // count() each step, so that an element may remove itself (or others) during the walk.
+#include <cstdint>
 #include <vector>
 
 #include "kite/Ref.h"
@@ -34,9 +35,13 @@ public:
     T* at(unsigned index) const {
         return static_cast<T*>(m_items[index]);
     }
+    /// Counts the changes to the array's contents, so that something derived from them can
+    /// tell cheaply whether it is still current.
+    uint64_t version() const { return m_version; }
 
 private:
     std::vector<Ref*> m_items;
+    uint64_t m_version = 0;
 };
 
 }  // namespace kite

@@ -9,12 +9,12 @@ namespace kite {
 
 class Node;
 
-using SEL_SCHEDULE = void (Ref::*)(float);        ///< timers: receives dt
-using SEL_CallFunc = void (Ref::*)();             ///< action call-back
-using SEL_CallFuncN = void (Ref::*)(Node*);       ///< action call-back with the node
+using SEL_SCHEDULE = void (Ref::*)(float);           ///< timers: receives dt
+using SEL_CallFunc = void (Ref::*)();                ///< action call-back
+using SEL_CallFuncN = void (Ref::*)(Node*);          ///< action call-back with the node
 using SEL_CallFuncND = void (Ref::*)(Node*, void*);  ///< with the node and a datum
-using SEL_CallFuncO = void (Ref::*)(Ref*);        ///< notification: the posted object
-using SEL_MenuHandler = void (Ref::*)(Ref*);      ///< menu: the activated item
+using SEL_CallFuncO = void (Ref::*)(Ref*);           ///< notification: the posted object
+using SEL_MenuHandler = void (Ref::*)(Ref*);         ///< menu: the activated item
 
 template <class T>
 constexpr SEL_SCHEDULE sel(void (T::*fn)(float)) {

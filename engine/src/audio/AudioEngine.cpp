@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "audio/AudioBackends.h"
 #include "kite/FileUtils.h"
@@ -95,7 +96,9 @@ void AudioEngine::record(AudioEvent::Kind kind, const std::string& file, float v
     m_events.push_back(AudioEvent{kind, file, value});
 }
 
-std::string AudioEngine::resolve(const std::string& file) {
+namespace {
+
+std::string resolveOnDisk(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(file);
     if (!path.empty()) {
@@ -115,6 +118,24 @@ std::string AudioEngine::resolve(const std::string& file) {
     return "";
 }
 
+}  // namespace
+
+const std::string& AudioEngine::resolve(const std::string& file) {
+    // Sounds are asked for by a handful of names, over and over.
+    static std::unordered_map<std::string, std::string> resolved;
+    static uint64_t generation = 0;
+    const uint64_t now = FileUtils::getInstance()->generation();
+    if (generation != now) {
+        resolved.clear();
+        generation = now;
+    }
+    auto it = resolved.find(file);
+    if (it == resolved.end()) {
+        it = resolved.emplace(file, resolveOnDisk(file)).first;
+    }
+    return it->second;
+}
+
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
     if (resolve(file).empty()) {
         reportMissing(file);
@@ -125,7 +146,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     record(AudioEvent::Kind::PlayMusic, file, loop ? 1.0f : 0.0f);
     m_music = file;
     m_musicPaused = false;
-    std::string path = resolve(file);
+    const std::string& path = resolve(file);
     if (path.empty()) {
         reportMissing(file);
         m_backend->stopMusic();
@@ -184,7 +205,7 @@ void AudioEngine::setEffectsVolume(float v) {
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     record(AudioEvent::Kind::PlayEffect, file, loop ? 1.0f : 0.0f);
-    std::string path = resolve(file);
+    const std::string& path = resolve(file);
     if (path.empty()) {
         reportMissing(file);
         return 0;
@@ -213,7 +234,7 @@ void AudioEngine::stopAllEffects() {
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    std::string path = resolve(file);
+    const std::string& path = resolve(file);
     if (path.empty()) {
         reportMissing(file);
         return;
@@ -222,7 +243,7 @@ void AudioEngine::preloadEffect(const std::string& file) {
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
-    std::string path = resolve(file);
+    const std::string& path = resolve(file);
     if (!path.empty()) {
         m_backend->unloadEffect(path);
     }

@@ -30,6 +30,8 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 }
 }  // namespace
 
+uint64_t Node::s_watchedTransformChanges = 0;
+
 Node* Node::create() {
     return createWithInit<Node>();
 }
@@ -78,6 +80,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->m_tag = tag;
     child->m_orderOfArrival = g_nextArrival++;
     child->m_parent = this;
+    child->worldChanged();
     m_children.push_back(child);
     m_childrenDirty = true;
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
@@ -99,6 +102,7 @@ void Node::removeChild(Node* child, bool cleanup) {
         return;
     m_children.erase(it);
     child->m_parent = nullptr;
+    child->worldChanged();
     child->release();
 }
 
@@ -123,6 +127,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (cleanup)
             c->cleanup();
         c->m_parent = nullptr;
+        c->worldChanged();
     }
     for (Node* c : children)
         c->release();
@@ -166,8 +171,24 @@ void Node::sortChildrenIfNeeded() {
 
 // ---- transform ----
 
+void Node::transformChanged() {
+    m_toParentDirty = true;
+    if (m_transformWatched)
+        ++s_watchedTransformChanges;
+    worldChanged();
+}
+
+void Node::worldChanged() {
+    if (m_toWorldDirty)
+        return;
+    m_toWorldDirty = true;
+    for (Node* c : m_children)
+        c->worldChanged();
+}
+
 void Node::setPosition(const Vec2& pos) {
     m_position = pos;
+    transformChanged();
 }
 void Node::setPositionX(float x) {
     setPosition(Vec2(x, m_position.y));
@@ -177,15 +198,18 @@ void Node::setPositionY(float y) {
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchorPoint = anchor;
+    transformChanged();
 }
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
 }
 void Node::setContentSize(const Size& size) {
     m_contentSize = size;
+    transformChanged();
 }
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchor = ignore;
+    transformChanged();
 }
 void Node::setScale(float s) {
     setScaleX(s);
@@ -197,12 +221,15 @@ void Node::setScale(float sx, float sy) {
 }
 void Node::setScaleX(float sx) {
     m_scaleX = sx;
+    transformChanged();
 }
 void Node::setScaleY(float sy) {
     m_scaleY = sy;
+    transformChanged();
 }
 void Node::setRotation(float degrees) {
     m_rotation = degrees;
+    transformChanged();
 }
 void Node::setZOrder(int z) {
     if (m_parent) {
@@ -272,7 +299,9 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-AffineTransform Node::nodeToParentTransform() const {
+const AffineTransform& Node::nodeToParentTransform() const {
+    if (!m_toParentDirty)
+        return m_toParent;
     // Reads the fields, never the virtual getters: a subclass may reuse getPosition for
     // something else.
     const Vec2 anchor = getAnchorPointInPoints();
@@ -286,21 +315,26 @@ AffineTransform Node::nodeToParentTransform() const {
         c = std::cos(rad);
         s = std::sin(rad);
     }
-    AffineTransform t;
+    AffineTransform& t = m_toParent;
     t.a = c * m_scaleX;
     t.b = s * m_scaleX;
     t.c = -s * m_scaleY;
     t.d = c * m_scaleY;
     t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
+    m_toParentDirty = false;
     return t;
 }
 
-AffineTransform Node::nodeToWorldTransform() const {
-    AffineTransform t = nodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent)
-        t = p->nodeToParentTransform().concat(t);
-    return t;
+const AffineTransform& Node::nodeToWorldTransform() const {
+    if (!m_toWorldDirty)
+        return m_toWorld;
+    // From the root down, as visit() composes it, so a kept parent's transform serves all of
+    // its children.
+    m_toWorld = m_parent ? m_parent->nodeToWorldTransform().concat(nodeToParentTransform())
+                         : nodeToParentTransform();
+    m_toWorldDirty = false;
+    return m_toWorld;
 }
 
 AffineTransform Node::worldToNodeTransform() const {

@@ -48,11 +48,20 @@ void AutoreleasePool::add(Ref* obj) {
 
 void AutoreleasePool::drain() {
     // Objects released here may auto-release others in their destructors; those wait for
-    // the next drain.
-    std::vector<Ref*> items;
+    // the next drain. The two lists trade places, so each keeps its storage from frame to
+    // frame (a drain inside a drain uses a list of its own).
+    static auto* spare = new std::vector<Ref*>();
+    static bool draining = false;
+    std::vector<Ref*> own;
+    std::vector<Ref*>& items = draining ? own : *spare;
+    const bool outer = !draining;
+    draining = true;
     items.swap(poolItems());
     for (Ref* obj : items)
         obj->release();
+    items.clear();
+    if (outer)
+        draining = false;
 }
 
 bool AutoreleasePool::contains(const Ref* obj) const {

@@ -19,6 +19,7 @@ void RefArray::addObject(Ref* obj) {
         return;
     obj->retain();
     m_items.push_back(obj);
+    ++m_version;
 }
 
 void RefArray::removeObject(Ref* obj) {
@@ -26,6 +27,7 @@ void RefArray::removeObject(Ref* obj) {
     if (it == m_items.end())
         return;
     m_items.erase(it);
+    ++m_version;
     obj->release();  // after the erase: the destructor may walk this array
 }
 
@@ -34,12 +36,14 @@ void RefArray::removeObjectAtIndex(unsigned index) {
         return;
     Ref* obj = m_items[index];
     m_items.erase(m_items.begin() + index);
+    ++m_version;
     obj->release();
 }
 
 void RefArray::removeAllObjects() {
     std::vector<Ref*> items;
     items.swap(m_items);
+    ++m_version;
     for (Ref* obj : items)
         obj->release();
 }

@@ -38,6 +38,7 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::setResourceRoot(const std::string& dir) {
     m_searchPaths.clear();
+    purgeCachedEntries();
     addSearchPath(dir);
 }
 
@@ -56,12 +57,38 @@ void FileUtils::addSearchPath(const std::string& dir) {
         }
     }
     m_searchPaths.push_back(path);
+    // A new root can answer names the earlier ones did not have.
+    purgeCachedEntries();
+}
+
+bool FileUtils::underRoot(const std::string& absolute) const {
+    for (const auto& root : m_searchPaths) {
+        if (absolute.compare(0, root.size(), root) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) {
         return "";
     }
+    // Absolute names outside the roots (saves, logs, the writable folder) change while the
+    // game runs: those are asked of the disk every time.
+    const bool keep = name.front() != '/' || underRoot(name);
+    if (!keep) {
+        return isRegularFile(name) ? name : "";
+    }
+    if (auto it = m_resolved.find(name); it != m_resolved.end()) {
+        return it->second;
+    }
+    std::string path = resolve(name);
+    m_resolved.emplace(name, path);
+    return path;
+}
+
+std::string FileUtils::resolve(const std::string& name) const {
     if (name.front() == '/') {
         return isRegularFile(name) ? name : "";
     }
@@ -151,6 +178,10 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,
                                     bool sync) {
+    if (FileUtils* files = getInstance();
+        path.empty() || path.front() != '/' || files->underRoot(path)) {
+        files->purgeCachedEntries();
+    }
     std::string temp = path + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {

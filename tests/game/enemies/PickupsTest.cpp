@@ -155,11 +155,11 @@ TEST_F(EnemiesTest, SpecialSpaceKillsMonstersWithoutScoreAndRainsMapCoins) {
     EXPECT_FALSE(m->isScheduled(kite::sel(&EnemyManager::addNormalEnemy)));
     EXPECT_EQ(status()->getGameScore(), score);
     ASSERT_NE(m->m_specialMap, nullptr);
-    ASSERT_NE(m->m_goldGroup, nullptr);
-    const size_t objects = m->m_goldGroup->getObjects().size();
+    ASSERT_FALSE(m->m_goldSpots.empty());
+    const size_t objects = m->m_goldSpots.size();
     seconds(2.0);
     EXPECT_GT(pickupCount(), 0u);
-    EXPECT_LT(m->m_goldGroup->getObjects().size(), objects);
+    EXPECT_LT(m->m_goldSpots.size(), objects);
     m->exitSpecialSpace();
     EXPECT_EQ(pickupCount(), 0u);
     EXPECT_EQ(m->m_specialMap, nullptr);

@@ -45,7 +45,7 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
                            const Size& dimensions, TextHAlignment h, TextVAlignment v) {
     auto* label = new LabelTTF();
     label->init();
-    label->m_anchorPoint = {0.5f, 0.5f};
+    label->setAnchorPoint({0.5f, 0.5f});
     label->m_text = text;
     label->m_fontName = fontName;
     label->m_fontSize = fontSize;

@@ -11,7 +11,7 @@ namespace kite {
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* p = new ProgressTimer();
     p->init();
-    p->m_anchorPoint = {0.5f, 0.5f};
+    p->setAnchorPoint({0.5f, 0.5f});
     p->setSprite(sprite);
     p->autorelease();
     return p;
