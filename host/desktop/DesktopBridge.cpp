@@ -91,6 +91,12 @@ std::string DesktopBridge::writablePath(const char* fileName) const {
 }
 
 int DesktopBridge::getNetState() {
+    if (m_options.startServer)
+        m_options.startServer();
+    return askNetState();
+}
+
+int DesktopBridge::askNetState() {
     const std::string& url = m_options.serverUrl;
     // Only a server on this machine counts: the desktop build plays against a local server.
     if (!ServerAddress::isLoopbackHost(ServerAddress::host(url)))
@@ -260,5 +266,5 @@ void DesktopBridge::handInValues(const std::string& version) {
     HostCallbacks::sendSimCardKind("0");
     HostCallbacks::sendChannel("0");
     HostCallbacks::sendVersionInfo(version, "");
-    HostCallbacks::sendNetWorkInfo(std::to_string(getNetState()));
+    HostCallbacks::sendNetWorkInfo(std::to_string(m_options.serverOnDemand ? 1 : askNetState()));
 }

@@ -21,6 +21,12 @@ public:
         TestPurchase testPurchase = TestPurchase::Ask;
         Confirm confirm;
         OpenFile openFile;
+        /// Starts a server for the address when none runs yet (the local one); called when
+        /// the player goes online, before the network is checked. Empty: nothing to start.
+        std::function<void()> startServer;
+        /// True when startServer can start one: until the player goes online the network
+        /// counts as usable without a server running.
+        bool serverOnDemand = false;
     };
 
     static constexpr const char* kPurchaseLog = "purchases.log";
@@ -30,6 +36,7 @@ public:
 
     explicit DesktopBridge(Options options);
 
+    /// The player is going online: the server is started if need be, then checked.
     int getNetState() override;
     void sendIp(const std::string& ip) override;
     void MessageRechange(int uid, int price, int bonusGems) override;
@@ -40,7 +47,8 @@ public:
     void showFeedBackDialog() override;
     void OpenUri() override;
 
-    /// Hands in the device id, SIM kind 0, channel "0", the version and the network state.
+    /// Hands in the device id, SIM kind 0, channel "0", the version and the network state
+    /// (usable when a server can be started on demand, which this does not do).
     void handInValues(const std::string& version);
 
     /// The gems a tier gives: its price x 10 plus its bonus.
@@ -49,6 +57,8 @@ public:
     static bool openWithXdg(const std::string& path);
 
 private:
+    /// Whether the configured server answers now.
+    int askNetState();
     bool askForPurchase(int gems);
     bool creditOnServer(int uid, int price, int bonusGems, int& credited);
     void report(const char* what, const std::string& name, const std::string& count,

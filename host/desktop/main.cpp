@@ -290,12 +290,21 @@ int main(int argc, char** argv) {
                                                  : "sdl");
     ServerAddress::set(o.serverUrl);
     // Online play with no setup: at the default address with nothing there, the built server
-    // is started; it stops when this object goes at the end of main.
+    // is started when the player goes online (an offline or headless launch starts nothing and
+    // makes no database); it stops when this object goes at the end of main.
     skyhost::LocalServer localServer;
-    localServer.startIfNeeded(o.serverUrl, kite::FileUtils::getInstance()->getWritablePath(),
-                              skyhost::defaultServerBinary(programDir, build));
+    const std::string serverBinary = skyhost::defaultServerBinary(programDir, build);
 
     DesktopBridge::Options bo;
+    if (o.serverUrl == ServerAddress::kDefault) {
+        bo.serverOnDemand = !skyhost::LocalServer::findBinary(serverBinary).empty();
+        bo.startServer = [&localServer, &serverBinary] {
+            if (!localServer.running())
+                localServer.startIfNeeded(ServerAddress::kDefault,
+                                          kite::FileUtils::getInstance()->getWritablePath(),
+                                          serverBinary);
+        };
+    }
     bo.serverUrl = o.serverUrl;
     bo.writableDir = kite::FileUtils::getInstance()->getWritablePath();
     bo.testPurchase =

@@ -227,6 +227,27 @@ TEST_F(DesktopHost, HandsInTheDesktopValues) {
     EXPECT_FALSE(r->getIsNetWorkEnable());
 }
 
+TEST_F(DesktopHost, ALocalServerStartsOnlyWhenThePlayerGoesOnline) {
+    LoopbackPeer server("{\"ret\":-1}", 404);
+    DesktopBridge::Options o;
+    o.serverUrl = server.baseUrl();
+    o.writableDir = kite::FileUtils::getInstance()->getWritablePath();
+    o.testPurchase = DesktopBridge::TestPurchase::Decline;
+    int starts = 0;
+    o.startServer = [&starts] { ++starts; };
+    o.serverOnDemand = true;
+    DesktopBridge b(o);
+    // The launch counts the network as usable and starts nothing, not even a check.
+    b.handInValues("1.0");
+    EXPECT_TRUE(EntityMgr::instance()->getIsNetWorkEnable());
+    EXPECT_EQ(starts, 0);
+    EXPECT_TRUE(server.requests().empty());
+    // Going online starts the server, then asks it.
+    EXPECT_EQ(b.getNetState(), 1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST_F(DesktopHost, DeviceIdIsMadeOnceAndKeptPrivate) {
     const std::string dir = m_writable.string();
     const std::string first = DeviceId::loadOrCreate(dir);
