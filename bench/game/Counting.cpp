@@ -97,9 +97,10 @@ COUNTED(DIR*, opendir, (const char* p), (p), )
 #undef COUNTED
 
 namespace {
-/// The mode argument is there only when the flags create a file.
-bool takesMode(int flags) {
-    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+/// The mode argument, there only when the flags create a file.
+mode_t modeArg(int flags, va_list ap) {
+    const bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return takesMode ? va_arg(ap, mode_t) : 0;
 }
 }  // namespace
 
@@ -107,13 +108,10 @@ bool takesMode(int flags) {
     extern "C" int name(const char* p, int f, ...) {                    \
         g_fileSystemCalls.fetch_add(1, std::memory_order_relaxed);      \
         static auto real = next<int (*)(const char*, int, ...)>(#name); \
-        mode_t m = 0;                                                   \
-        if (takesMode(f)) {                                             \
-            va_list ap;                                                 \
-            va_start(ap, f);                                            \
-            m = va_arg(ap, mode_t);                                     \
-            va_end(ap);                                                 \
-        }                                                               \
+        va_list ap;                                                     \
+        va_start(ap, f);                                                \
+        const mode_t m = modeArg(f, ap);                                \
+        va_end(ap);                                                     \
         return real(p, f, m);                                           \
     }
 COUNTED_OPEN(open)
@@ -124,13 +122,10 @@ COUNTED_OPEN(open64)
     extern "C" int name(int d, const char* p, int f, ...) {                  \
         g_fileSystemCalls.fetch_add(1, std::memory_order_relaxed);           \
         static auto real = next<int (*)(int, const char*, int, ...)>(#name); \
-        mode_t m = 0;                                                        \
-        if (takesMode(f)) {                                                  \
-            va_list ap;                                                      \
-            va_start(ap, f);                                                 \
-            m = va_arg(ap, mode_t);                                          \
-            va_end(ap);                                                      \
-        }                                                                    \
+        va_list ap;                                                          \
+        va_start(ap, f);                                                     \
+        const mode_t m = modeArg(f, ap);                                     \
+        va_end(ap);                                                          \
         return real(d, p, f, m);                                             \
     }
 COUNTED_OPENAT(openat)

@@ -9,6 +9,7 @@
 
 #include "BenchWorld.h"
 #include "Counting.h"
+#include "SdlCapture.h"
 #include "core/EntityMgr.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Gold.h"
@@ -16,6 +17,7 @@
 #include "host/autoplay/Autoplay.h"
 #include "kite/Renderer.h"
 #include "kite/kite.h"
+#include "render/backend/SdlRenderer.h"
 #include "run/ActorSprite.h"
 #include "run/SKYLayer.h"
 
@@ -71,9 +73,9 @@ void buildBusyRun(int k) {
         craft->addBullet();
 }
 
-/// Steps (or draws) the busy frame; the scene is built again every kFramesPerScene frames
-/// outside the timing and outside the counts of allocations and file-system calls.
-void busyFrames(benchmark::State& state, bool draw, int k = 1) {
+/// Steps the busy frame; the scene is built again every kFramesPerScene frames outside the
+/// timing and outside the counts of allocations and file-system calls.
+void busyFrames(benchmark::State& state, int k) {
     kite::Director* d = kite::Director::getInstance();
     buildBusyRun(k);
     int frames = 0;
@@ -87,10 +89,7 @@ void busyFrames(benchmark::State& state, bool draw, int k = 1) {
             counts.resume();
             state.ResumeTiming();
         }
-        if (draw)
-            d->drawScene();
-        else
-            d->mainLoop(false);
+        d->mainLoop(false);
     }
     const double n = state.iterations() ? double(state.iterations()) : 1;
     state.counters["allocs_per_frame"] = double(counts.allocs()) / n;
@@ -104,7 +103,7 @@ void busyFrames(benchmark::State& state, bool draw, int k = 1) {
 void BM_RunFrameUpdate(benchmark::State& state) {
     std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
     benchworld::World world(null.get(), "run");
-    busyFrames(state, false);
+    busyFrames(state, 1);
 }
 BENCHMARK(BM_RunFrameUpdate)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +112,7 @@ BENCHMARK(BM_RunFrameUpdate)->Unit(benchmark::kMillisecond);
 void BM_RunFrameUpdateScaled(benchmark::State& state) {
     std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
     benchworld::World world(null.get(), "run");
-    busyFrames(state, false, int(state.range(0)));
+    busyFrames(state, int(state.range(0)));
 }
 BENCHMARK(BM_RunFrameUpdateScaled)
     ->Arg(1)
@@ -123,7 +122,9 @@ BENCHMARK(BM_RunFrameUpdateScaled)
     ->Arg(16)
     ->Unit(benchmark::kMillisecond);
 
-void BM_RunFrameDraw(benchmark::State& state) {
+/// The off-screen renderer of the driver the benchmark's argument names (1 opengl, 0
+/// software), or null with the benchmark skipped when this machine has no such driver.
+std::unique_ptr<kite::Renderer> offscreenFor(benchmark::State& state) {
     const bool gl = state.range(0) == 1;
     const char* wanted = gl ? "opengl" : "software";
     // The engine's off-screen surface takes opengl when offered; the variable asks for software.
@@ -137,14 +138,67 @@ void BM_RunFrameDraw(benchmark::State& state) {
         const std::string got = renderer ? renderer->getDriverName() : "none";
         state.SkipWithError(
             (std::string("no ") + wanted + " renderer here (got " + got + ")").c_str());
-        return;
+        return nullptr;
     }
     state.SetLabel(renderer->getDriverName());
+    return renderer;
+}
+
+/// Waits until the frame is drawn: reading a pixel back needs every queued draw done.
+void readBack(kite::Renderer& renderer) {
+    SDL_Renderer* sdl = static_cast<kite::SdlRenderer&>(renderer).getSdlRenderer();
+    uint32_t pixel;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+/// The busy frame drawn by the engine: the node walk, the vertices, the batching and SDL's
+/// drawing, up to one pixel read back.
+void BM_RunFrameDraw(benchmark::State& state) {
+    std::unique_ptr<kite::Renderer> renderer = offscreenFor(state);
+    if (!renderer)
+        return;
     benchworld::World world(renderer.get(), "run");
-    busyFrames(state, true);
+    kite::Director* d = kite::Director::getInstance();
+    buildBusyRun(1);
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames > kFramesPerScene) {
+            state.PauseTiming();
+            buildBusyRun(1);
+            frames = 0;
+            state.ResumeTiming();
+        }
+        d->drawScene();
+        readBack(*renderer);
+    }
     state.counters["batches"] = double(renderer->getLastFrameBatches());
 }
 BENCHMARK(BM_RunFrameDraw)->Arg(1)->Arg(0)->ArgName("opengl")->Unit(benchmark::kMillisecond);
+
+/// The same frame sent by a plain SDL loop: the SDL calls of one engine frame are captured
+/// (textures, blend modes, the vertices of every batch), then drawn again and again with SDL
+/// alone, up to the same read-back. What the engine adds over this is its own cost.
+void BM_RunFrameDrawRawSDL(benchmark::State& state) {
+    std::unique_ptr<kite::Renderer> renderer = offscreenFor(state);
+    if (!renderer)
+        return;
+    benchworld::World world(renderer.get(), "run");
+    buildBusyRun(1);
+    kite::Director::getInstance()->drawScene();  // textures uploaded before the capture
+    sdlcapture::Frame frame;
+    sdlcapture::begin(frame);
+    kite::Director::getInstance()->drawScene();
+    sdlcapture::end();
+    if (!frame.renderer || frame.calls.empty()) {
+        state.SkipWithError("the engine's frame made no SDL draw");
+        return;
+    }
+    for (auto _ : state)
+        sdlcapture::replay(frame);
+    state.counters["batches"] = double(frame.calls.size());
+}
+BENCHMARK(BM_RunFrameDrawRawSDL)->Arg(1)->Arg(0)->ArgName("opengl")->Unit(benchmark::kMillisecond);
 
 void BM_SimulatedRun(benchmark::State& state) {
     std::unique_ptr<kite::Renderer> null = kite::createNullRenderer();
