@@ -19,4 +19,17 @@ public:
     T* getContentAs() const {
         return dynamic_cast<T*>(getContent());
     }
+    /// The cell for row idx of the table: a free cell whose content is a Row, refilled with
+    /// Row::setCellIdx, else a new cell holding make(idx).
+    template <class Row>
+    static kite::TableViewCell* reuseOrCreate(kite::TableView* table, unsigned idx,
+                                              Row* (*make)(int)) {
+        if (auto* reused = dynamic_cast<CusTomTableViewCell*>(table->dequeueCell())) {
+            if (Row* row = reused->getContentAs<Row>()) {
+                row->setCellIdx(int(idx));
+                return reused;
+            }
+        }
+        return createWith(make(int(idx)));
+    }
 };

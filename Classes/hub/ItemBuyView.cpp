@@ -51,13 +51,7 @@ unsigned ItemBuyView::numberOfCellsInTableView(TableView*) {
 }
 
 TableViewCell* ItemBuyView::tableCellAtIndex(TableView* table, unsigned idx) {
-    if (auto* reused = dynamic_cast<CusTomTableViewCell*>(table->dequeueCell())) {
-        if (ItemBuyCell* row = reused->getContentAs<ItemBuyCell>()) {
-            row->setCellIdx(int(idx));
-            return reused;
-        }
-    }
-    return CusTomTableViewCell::createWith(ItemBuyCell::ItemBuyCellWith(int(idx)));
+    return CusTomTableViewCell::reuseOrCreate(table, idx, &ItemBuyCell::ItemBuyCellWith);
 }
 
 void ItemBuyView::tableCellTouched(TableView*, TableViewCell*) {

@@ -17,6 +17,7 @@
 #include "hub/ActorLevelLayer.h"
 #include "hub/BuyLayer.h"
 #include "hub/Duihuafei.h"
+#include "hub/EmailLayer.h"
 #include "hub/ItemBuyLayer.h"
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
@@ -620,7 +621,8 @@ void SkyOptionLayer::toEmail(Ref*) {
         showTipsNetconnectOnly();
         return;
     }
-    // TODO: add an EmailLayer at z-order 100000.
+    if (EmailLayer* box = EmailLayer::create())
+        addChild(box, kMailZ);
 }
 
 void SkyOptionLayer::dailyMission(Ref*) {

@@ -37,6 +37,7 @@ public:
     static constexpr int kSettingZ = 999;
     static constexpr int kTaskZ = 999;
     static constexpr int kPhoneCreditZ = 11199;
+    static constexpr int kMailZ = 100000;
     /// `m_powerTime` and `m_luckyType` when the hub is built.
     static constexpr int kPowerTimeUnset = 601;
     static constexpr int kLuckyNone = 601;
@@ -133,6 +134,7 @@ public:
     kite::Menu* getBottomMenu() const { return m_bottomMenu; }
     kite::Menu* getArenaMenu() const { return m_arenaMenu; }
     kite::Menu* getFeedbackMenu() const { return m_feedbackMenu; }
+    kite::LabelTTF* getMailLabel() const { return m_mailLabel; }
     int getLitPowerCount() const { return m_litPoints; }
     /// A start request waits for the server's answer.
     bool getStartPending() const { return m_startPending; }

@@ -207,6 +207,7 @@ void Login::sendMailRequest(std::string token) {
 }
 
 void Login::sendMailRewardRequest(std::string token, int id) {
+    m_mailClaims.push_back(id);
     send(kSystemInfoReward, &Login::onMailRewardRequest, {{"item_id", num(id)}, {"utoken", token}});
 }
 
@@ -911,7 +912,14 @@ void Login::onMailRewardRequest(bool ok, Json::Value& reply, void*) {
     ConfigInfo data;
     data.m_ok = ok;
     data.m_ret = JsonField::getInt(reply, "ret");
+    // The reply names no mail: it answers the oldest claim on its way.
+    const int claimed = m_mailClaims.empty() ? 0 : m_mailClaims.front();
+    if (!m_mailClaims.empty())
+        m_mailClaims.pop_front();
     if (ok && data.m_ret == kRetMailRewardOk) {
+        // Every copy of the claimed mail goes, here rather than in the mail box, so that the
+        // list is right even when the box has closed meanwhile.
+        std::erase_if(m_mailList, [claimed](const MailInfo& m) { return m.m_id == claimed; });
         CGameParameter& save = EntityMgr::instance()->m_gameParameter;
         const Json::Value& user = userInfoOf(reply);
         save.m_huaFeiDian = addSaturated(save.m_huaFeiDian, JsonField::getCount(user, "ucharge"));

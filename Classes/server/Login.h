@@ -2,6 +2,7 @@
 // The client of the game server: its requests, its reply handlers and the state it keeps
 // between replies. The records it posts are in ReplyRecords.h; the handlers take the parsed
 // reply by reference, so that the registry's includers need no JSON library.
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -112,4 +113,6 @@ private:
     bool m_isChallenging = false;
     UserAthleticsInfo m_pkPlayer;
     int m_entryTypeID = 0;
+    /// The mail ids of the reward claims on their way, oldest first (replies come in order).
+    std::deque<int> m_mailClaims;
 };

@@ -2,7 +2,11 @@
 
 #include "core/EntityMgr.h"
 #include "host/autoplay/ScreenLook.h"
+#include "hub/CusTomTableViewCell.h"
 #include "hub/Duihuafei.h"
+#include "hub/EmailCell.h"
+#include "hub/EmailLayer.h"
+#include "hub/EmailScorllLayer.h"
 #include "hub/EveryDayLoginReward.h"
 #include "hub/GongGao.h"
 #include "hub/PanelKit.h"
@@ -22,6 +26,7 @@ namespace {
 // The hub's bottom menu, left to right.
 constexpr size_t kTaskButton = 1;
 constexpr size_t kPhoneCreditButton = 2;
+constexpr size_t kMailButton = 3;
 constexpr size_t kSettingButton = 4;
 
 constexpr const char* kPhoneNumber = "13800138000";
@@ -67,7 +72,7 @@ bool AccountTour::freshPanel(const Node* panel, const Node*& seen) {
 bool AccountTour::look(SkyOptionLayer* hub) {
     // A panel on the hub is answered whenever it shows up (the arena asks for a name too).
     if (handleNoticeBoard(hub) || handleReward(hub) || handleSetting(hub) || handleTask(hub) ||
-        handlePhoneCredit(hub) || handleName(hub))
+        handleMail(hub) || handlePhoneCredit(hub) || handleName(hub))
         return true;
     // Screens open from the home row only; the item shop and a starting run come first.
     if (m_step == Step::Done || !shown(hub->getWujingMenu()))
@@ -137,6 +142,41 @@ bool AccountTour::handleTask(SkyOptionLayer* hub) {
     return true;
 }
 
+bool AccountTour::handleMail(SkyOptionLayer* hub) {
+    EmailLayer* box = childOf<EmailLayer>(hub);
+    if (!box)
+        return false;
+    if (freshPanel(box, m_mailBox))
+        m_mailRow = 0;
+    EmailScorllLayer* list = box->getList();
+    if (list->isPending())
+        return true;
+    // A player cannot see which mail pays: each row is touched once, top to bottom; a claimed
+    // mail leaves the list, so the next one moves up into its row.
+    if (PromptLayer* message = childOf<PromptLayer>(list)) {
+        if (message->getM_Tips() && std::string(message->getM_Tips()) == "getRewardSucceed")
+            ++m_mails;
+        else
+            ++m_mailRow;
+        m_tap(okOf(message));
+        m_looks = 0;
+        return true;
+    }
+    if (!lingered(box))
+        return true;
+    auto* row = dynamic_cast<CusTomTableViewCell*>(list->getTableView()->cellAtIndex(m_mailRow));
+    EmailCell* mail = row ? row->getContentAs<EmailCell>() : nullptr;
+    if (!mail) {
+        m_tap(box->getBackItem());
+        return true;
+    }
+    m_tap(mail->getBackground());
+    if (!list->isPending())
+        ++m_mailRow;  // this one only had something to read
+    m_looks = 0;
+    return true;
+}
+
 bool AccountTour::handlePhoneCredit(SkyOptionLayer* hub) {
     Duihuafei* panel = childOf<Duihuafei>(hub);
     if (!panel)
@@ -197,6 +237,10 @@ void AccountTour::openNext(SkyOptionLayer* hub) {
             break;
         case Step::Task:
             m_tap(bottomButton(hub, kTaskButton));
+            m_step = Step::Mail;
+            break;
+        case Step::Mail:
+            m_tap(bottomButton(hub, kMailButton));
             m_step = Step::PhoneCredit;
             break;
         case Step::PhoneCredit:

@@ -1,10 +1,10 @@
 #pragma once
 // The online player's round of the account screens, once a game: it collects the daily
 // reward, reads the notice board to its end, opens the settings and looks at each tab, reads
-// the current task, asks for a phone-credit exchange and sets a name, which leads into the
-// arena. Each screen is
-// looked at for a moment before its next tap. It taps the middle of buttons, types into edit
-// boxes as a keyboard would, and reads the node tree; the registry only for its counts.
+// the current task, claims every mail reward, asks for a phone-credit exchange and sets a name,
+// which leads into the arena. Each screen is looked at for a moment before its next tap. It taps
+// the middle of buttons, types into edit boxes as a keyboard would, and reads the node tree; the
+// registry only for its counts.
 #include <functional>
 #include <string>
 
@@ -33,7 +33,7 @@ public:
     int rewards() const { return m_rewards; }
 
 private:
-    enum class Step { Settings, Task, PhoneCredit, Name, Done };
+    enum class Step { Settings, Task, Mail, PhoneCredit, Name, Done };
 
     /// True once the panel has been looked at long enough (a new panel starts the count).
     bool lingered(const kite::Node* panel);
@@ -44,6 +44,7 @@ private:
     bool handleNoticeBoard(SkyOptionLayer* hub);
     bool handleSetting(SkyOptionLayer* hub);
     bool handleTask(SkyOptionLayer* hub);
+    bool handleMail(SkyOptionLayer* hub);
     bool handlePhoneCredit(SkyOptionLayer* hub);
     bool handleName(SkyOptionLayer* hub);
     void openNext(SkyOptionLayer* hub);
@@ -61,6 +62,8 @@ private:
     const kite::Node* m_settingPanel = nullptr;  // identity only
     const kite::Node* m_creditPanel = nullptr;   // identity only
     const kite::Node* m_namePanel = nullptr;     // identity only
+    const kite::Node* m_mailBox = nullptr;       // identity only
+    unsigned m_mailRow = 0;
     int m_mails = 0;
     int m_rewards = 0;
 };
