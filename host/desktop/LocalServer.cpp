@@ -55,6 +55,37 @@ std::string readReadyLine(int fd, int timeoutMillis) {
     return line;
 }
 
+/// Starts the program with the arguments: standard output into `stdoutFd` (or the log when it
+/// is -1), errors into the log, no input. The child's id, or -1.
+pid_t spawn(std::vector<std::string> args, int stdoutFd, const std::string& log) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (stdoutFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+/// Runs "PROGRAM admin --db DB --create demo": a new database gets the demo notices and mail.
+/// True when it ran and succeeded.
+bool seedDemo(const std::string& program, const std::string& db, const std::string& log) {
+    const pid_t pid = spawn({program, "admin", "--db", db, "--create", "demo"}, -1, log);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 LocalServer::~LocalServer() {
@@ -115,22 +146,14 @@ bool LocalServer::startOn(int port, const std::string& writableDir, const std::s
     const std::string db = joinPath(writableDir, kDatabase);
     const std::string log = joinPath(writableDir, kLog);
     const std::string listen = "127.0.0.1:" + std::to_string(port);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<std::string> args{program, "--db", db, "--listen", listen, "--admin-loopback"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Only a database made now gets the demo content: a player's own one is never touched.
+    std::error_code ec;
+    if (!std::filesystem::exists(db, ec) && !ec && !seedDemo(program, db, log))
+        KITE_WARN("host: the new game database has no demo content (see %s)", log.c_str());
+    const pid_t pid =
+        spawn({program, "--db", db, "--listen", listen, "--admin-loopback"}, ready[1], log);
     close(ready[1]);
-    if (rc != 0) {
+    if (pid <= 0) {
         close(ready[0]);
         KITE_ERROR("host: cannot start %s", program.c_str());
         return false;

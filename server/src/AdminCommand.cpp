@@ -10,6 +10,7 @@
 
 #include "Admin.h"
 #include "Clock.h"
+#include "DemoContent.h"
 #include "QueryString.h"
 #include "Schema.h"
 
@@ -28,7 +29,9 @@ constexpr const char* kUsage =
     "       [--prop12 N] [--prop13 N] [--prop14 N] [--prop16 N]\n"
     "                                            send mail, optionally with a reward\n"
     "  grant --uid N [--gold N] [--gems N] [--points N] [--score N] [--stamina N]\n"
-    "        [--propK N ...]                     add to a player's balances or item counts\n";
+    "        [--propK N ...]                     add to a player's balances or item counts\n"
+    "  demo                                      two notices and three mails, into a database\n"
+    "                                            that has none yet\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -115,7 +118,8 @@ int runAdminCommand(int argc, char** argv) {
         return usage("--db FILE is required");
     if (command.empty())
         return usage("");
-    if (command != "players" && command != "notice" && command != "mail" && command != "grant")
+    if (command != "players" && command != "notice" && command != "mail" && command != "grant" &&
+        command != "demo")
         return usage("unknown command " + command);
     for (const auto& [key, value] : opt.values) {
         if (!takes(command, key))
@@ -145,6 +149,11 @@ int runAdminCommand(int argc, char** argv) {
                             static_cast<long long>(p.points), static_cast<long long>(p.score),
                             static_cast<long long>(p.jjcMaxRecord));
             }
+            return 0;
+        }
+        if (command == "demo") {
+            const bool seeded = DemoContent::seed(*db, clock.now());
+            std::printf(seeded ? "demo content posted\n" : "notices or mail there already\n");
             return 0;
         }
         if (command == "notice") {

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "FreePort.h"
 #include "LocalServer.h"
@@ -57,4 +60,46 @@ TEST(LocalServer, OnlyTheDefaultAddressAndARunnableProgramStartOne) {
     EXPECT_FALSE(server.running());
     EXPECT_EQ(LocalServer::findBinary(SKYSERVER_BINARY), SKYSERVER_BINARY);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+/// What "skyserver admin --db DB demo" says: whether the database had notices or mail.
+std::string demoAnswer(const std::filesystem::path& db) {
+    const std::string cmd =
+        std::string(SKYSERVER_BINARY) + " admin --db '" + db.string() + "' demo";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LocalServer, ANewDatabaseGetsTheDemoContentAndAnOldOneIsLeftAlone) {
+    const std::filesystem::path fresh = tempDir();
+    {
+        LocalServer server;
+        ASSERT_TRUE(
+            server.startOn(testcommon::freeLoopbackPort(), fresh.string(), SKYSERVER_BINARY));
+    }
+    EXPECT_EQ(demoAnswer(fresh / LocalServer::kDatabase), "notices or mail there already\n");
+    std::filesystem::remove_all(fresh);
+
+    // A player's database from an earlier start: nothing is posted into it.
+    const std::filesystem::path old = tempDir();
+    const std::string make = std::string(SKYSERVER_BINARY) + " admin --db '" +
+                             (old / LocalServer::kDatabase).string() +
+                             "' --create players >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    {
+        LocalServer server;
+        ASSERT_TRUE(server.startOn(testcommon::freeLoopbackPort(), old.string(), SKYSERVER_BINARY));
+    }
+    EXPECT_EQ(demoAnswer(old / LocalServer::kDatabase), "demo content posted\n");
+    std::filesystem::remove_all(old);
 }
