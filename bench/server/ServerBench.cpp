@@ -12,6 +12,7 @@
 #include "GameServer.h"
 #include "PlayerStore.h"
 #include "Session.h"
+#include "SqliteDatabase.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ const std::string& millionPlayers() {
         const std::string db = (dir / "arena.db").string();
         std::string error;
         GameServer::open(db, {}, &error);
-        auto conn = skyserver::Database::open(db, &error);
+        auto conn = skyserver::SqliteDatabase::open(db, &error);
         skyserver::Transaction tx(*conn);
         auto st = conn->prepare(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
@@ -126,7 +127,7 @@ skyserver::Player ranked(int64_t record) {
 // one among the half a million tied at 0.
 void BM_RankOfAMillion(benchmark::State& state) {
     std::string error;
-    auto db = skyserver::Database::open(millionPlayers(), &error);
+    auto db = skyserver::SqliteDatabase::open(millionPlayers(), &error);
     skyserver::PlayerStore store(*db);
     const skyserver::Player p = ranked(state.range(0));
     for (auto _ : state)
@@ -136,7 +137,7 @@ BENCHMARK(BM_RankOfAMillion)->Arg(50000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_OpponentsOfAMillion(benchmark::State& state) {
     std::string error;
-    auto db = skyserver::Database::open(millionPlayers(), &error);
+    auto db = skyserver::SqliteDatabase::open(millionPlayers(), &error);
     skyserver::PlayerStore store(*db);
     for (auto _ : state)
         benchmark::DoNotOptimize(store.nearestOpponents(1, state.range(0), 5));
@@ -151,7 +152,7 @@ void BM_MatchStartAmongAMillion(benchmark::State& state) {
         game->handle({"GET", "/v1/user/login?channelID=0&mac=bench-ranked", "127.0.0.1", {}});
     const auto user = skyserver::readJson(login.body)["userInfo"];
     {
-        auto db = skyserver::Database::open(millionPlayers(), &error, true);
+        auto db = skyserver::SqliteDatabase::open(millionPlayers(), &error, true);
         auto st = db->prepare(
             "UPDATE players SET jjc_total = 1, jjc_max_record = 50000, tili = 1000000000"
             " WHERE uid = ?");

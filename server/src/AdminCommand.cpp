@@ -13,6 +13,7 @@
 #include "DemoContent.h"
 #include "QueryString.h"
 #include "Schema.h"
+#include "SqliteDatabase.h"
 
 namespace skyserver {
 
@@ -133,7 +134,7 @@ int runAdminCommand(int argc, char** argv) {
         return usage("no database at " + dbPath + " (give --create to make one)");
 
     std::string error;
-    auto db = Database::open(dbPath, &error);
+    auto db = SqliteDatabase::open(dbPath, &error);
     if (!db)
         return usage("cannot open database: " + error);
     Clock clock;

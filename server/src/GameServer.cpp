@@ -4,6 +4,7 @@
 #include "Endpoints.h"
 #include "Log.h"
 #include "Schema.h"
+#include "SqliteDatabase.h"
 #include "Token.h"
 
 namespace skyserver {
@@ -41,7 +42,7 @@ struct GameServer::Job {
 
 std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOptions options,
                                              std::string* error) {
-    auto db = Database::open(dbPath, error);
+    auto db = SqliteDatabase::open(dbPath, error);
     if (!db)
         return nullptr;
     db->watchWal();
@@ -61,7 +62,7 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
 
 void GameServer::startCheckpointer(const std::string& dbPath) {
     std::string error;
-    auto own = Database::open(dbPath, &error, true);
+    auto own = SqliteDatabase::open(dbPath, &error, true);
     if (!own) {
         Log::error("checkpoints stay on the request path: " + error);
         return;
@@ -70,7 +71,7 @@ void GameServer::startCheckpointer(const std::string& dbPath) {
         std::unique_lock lock(m_stopMutex);
         while (!m_stopSignal.wait_for(lock, std::chrono::milliseconds(200),
                                       [this] { return m_stopping; })) {
-            if (db->fileHasMoved()) {
+            if (db->hasMoved()) {
                 reportLost();
                 return;
             }
@@ -198,17 +199,13 @@ void GameServer::runDatabaseThread() {
             batch.assign(m_queue.begin(), m_queue.end());
             m_queue.clear();
         }
-        if (m_lost || m_db->fileHasMoved()) {
+        if (m_lost || m_db->hasMoved()) {
             reportLost();
             for (Job* job : batch)
                 job->status = 503;
         } else {
             runBatch(batch);
-            // The checkpoints above copy the log into the file but, with a commit always under
-            // way, can never let it start over; so the writer does that itself, between two
-            // batches, when the log has grown past its limit.
-            if (m_db->walOverLimit())
-                m_db->restartWal();
+            m_db->betweenBatches();
         }
         {
             std::lock_guard lock(m_queueMutex);

@@ -7,126 +7,131 @@
 
 #include "GameRules.h"
 #include "NameRules.h"
+#include "SqliteDatabase.h"
 
 namespace skyserver {
 
 namespace {
 
+// The layout is written once, in the SQL both stores share, with a few words that each store
+// spells its own way (render() below): {serial} an integer key the store assigns and never
+// gives again, {rowid} one it assigns, {blob} bytes, {int} a 64-bit integer, {no_rowid} a table
+// kept in its key's order.
 constexpr const char* kVersion1 = R"sql(
 CREATE TABLE players (
-    uid INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid {serial},
     device_id TEXT UNIQUE,
     channel TEXT NOT NULL DEFAULT '',
-    token_hash BLOB UNIQUE,
+    token_hash {blob} UNIQUE,
     name TEXT NOT NULL UNIQUE,
-    name_count INTEGER NOT NULL DEFAULT 0,
-    gold INTEGER NOT NULL DEFAULT 0,
-    gems INTEGER NOT NULL DEFAULT 0,
-    points INTEGER NOT NULL DEFAULT 0,
-    score INTEGER NOT NULL DEFAULT 0,
-    tili INTEGER NOT NULL DEFAULT 5,
-    tili_anchor INTEGER NOT NULL DEFAULT 0,
-    cur_role INTEGER NOT NULL DEFAULT 1,
-    cur_pet INTEGER NOT NULL DEFAULT 1,
-    cur_airship INTEGER NOT NULL DEFAULT 1,
-    prop0 INTEGER NOT NULL DEFAULT 1, prop1 INTEGER NOT NULL DEFAULT 0,
-    prop2 INTEGER NOT NULL DEFAULT 0, prop3 INTEGER NOT NULL DEFAULT 0,
-    prop4 INTEGER NOT NULL DEFAULT 1, prop5 INTEGER NOT NULL DEFAULT 0,
-    prop6 INTEGER NOT NULL DEFAULT 0, prop7 INTEGER NOT NULL DEFAULT 0,
-    prop8 INTEGER NOT NULL DEFAULT 1, prop9 INTEGER NOT NULL DEFAULT 0,
-    prop10 INTEGER NOT NULL DEFAULT 0, prop11 INTEGER NOT NULL DEFAULT 0,
-    prop12 INTEGER NOT NULL DEFAULT 0, prop13 INTEGER NOT NULL DEFAULT 0,
-    prop14 INTEGER NOT NULL DEFAULT 0, prop15 INTEGER NOT NULL DEFAULT 0,
-    prop16 INTEGER NOT NULL DEFAULT 0,
-    normal_max_record INTEGER NOT NULL DEFAULT 0,
-    max_range INTEGER NOT NULL DEFAULT 0,
-    jjc_max_record INTEGER NOT NULL DEFAULT 0,
-    jjc_max_at INTEGER NOT NULL DEFAULT 0,
-    pk_win INTEGER NOT NULL DEFAULT 0,
-    pk_lost INTEGER NOT NULL DEFAULT 0,
-    pk_draw INTEGER NOT NULL DEFAULT 0,
-    jjc_total INTEGER NOT NULL DEFAULT 0,
-    period_index INTEGER NOT NULL DEFAULT 0,
-    period_score INTEGER NOT NULL DEFAULT 0,
-    unclaimed_score INTEGER NOT NULL DEFAULT 0,
-    streak INTEGER NOT NULL DEFAULT 0,
-    last_login_day INTEGER NOT NULL DEFAULT -1,
-    reward_day INTEGER NOT NULL DEFAULT -1,
-    task_id INTEGER NOT NULL DEFAULT 1,
-    task_gold INTEGER NOT NULL DEFAULT 0,
-    task_jjc INTEGER NOT NULL DEFAULT 0,
-    task_record INTEGER NOT NULL DEFAULT 0,
-    task_games INTEGER NOT NULL DEFAULT 0,
-    is_bot INTEGER NOT NULL DEFAULT 0,
-    created_at INTEGER NOT NULL DEFAULT 0
+    name_count {int} NOT NULL DEFAULT 0,
+    gold {int} NOT NULL DEFAULT 0,
+    gems {int} NOT NULL DEFAULT 0,
+    points {int} NOT NULL DEFAULT 0,
+    score {int} NOT NULL DEFAULT 0,
+    tili {int} NOT NULL DEFAULT 5,
+    tili_anchor {int} NOT NULL DEFAULT 0,
+    cur_role {int} NOT NULL DEFAULT 1,
+    cur_pet {int} NOT NULL DEFAULT 1,
+    cur_airship {int} NOT NULL DEFAULT 1,
+    prop0 {int} NOT NULL DEFAULT 1, prop1 {int} NOT NULL DEFAULT 0,
+    prop2 {int} NOT NULL DEFAULT 0, prop3 {int} NOT NULL DEFAULT 0,
+    prop4 {int} NOT NULL DEFAULT 1, prop5 {int} NOT NULL DEFAULT 0,
+    prop6 {int} NOT NULL DEFAULT 0, prop7 {int} NOT NULL DEFAULT 0,
+    prop8 {int} NOT NULL DEFAULT 1, prop9 {int} NOT NULL DEFAULT 0,
+    prop10 {int} NOT NULL DEFAULT 0, prop11 {int} NOT NULL DEFAULT 0,
+    prop12 {int} NOT NULL DEFAULT 0, prop13 {int} NOT NULL DEFAULT 0,
+    prop14 {int} NOT NULL DEFAULT 0, prop15 {int} NOT NULL DEFAULT 0,
+    prop16 {int} NOT NULL DEFAULT 0,
+    normal_max_record {int} NOT NULL DEFAULT 0,
+    max_range {int} NOT NULL DEFAULT 0,
+    jjc_max_record {int} NOT NULL DEFAULT 0,
+    jjc_max_at {int} NOT NULL DEFAULT 0,
+    pk_win {int} NOT NULL DEFAULT 0,
+    pk_lost {int} NOT NULL DEFAULT 0,
+    pk_draw {int} NOT NULL DEFAULT 0,
+    jjc_total {int} NOT NULL DEFAULT 0,
+    period_index {int} NOT NULL DEFAULT 0,
+    period_score {int} NOT NULL DEFAULT 0,
+    unclaimed_score {int} NOT NULL DEFAULT 0,
+    streak {int} NOT NULL DEFAULT 0,
+    last_login_day {int} NOT NULL DEFAULT -1,
+    reward_day {int} NOT NULL DEFAULT -1,
+    task_id {int} NOT NULL DEFAULT 1,
+    task_gold {int} NOT NULL DEFAULT 0,
+    task_jjc {int} NOT NULL DEFAULT 0,
+    task_record {int} NOT NULL DEFAULT 0,
+    task_games {int} NOT NULL DEFAULT 0,
+    is_bot {int} NOT NULL DEFAULT 0,
+    created_at {int} NOT NULL DEFAULT 0
 );
 CREATE INDEX players_ranking ON players (jjc_max_record DESC, jjc_max_at, uid)
     WHERE jjc_total > 0 OR is_bot = 1;
 
 CREATE TABLE fights (
-    id INTEGER PRIMARY KEY,
-    uid INTEGER NOT NULL REFERENCES players(uid),
-    kind INTEGER NOT NULL,
-    state INTEGER NOT NULL DEFAULT 0,
-    opponent_uid INTEGER NOT NULL DEFAULT 0,
-    opponent_record INTEGER NOT NULL DEFAULT 0,
-    cur_role INTEGER NOT NULL, cur_pet INTEGER NOT NULL, cur_airship INTEGER NOT NULL,
-    started_at INTEGER NOT NULL,
-    boss_charge INTEGER NOT NULL DEFAULT 0,
+    id {rowid},
+    uid {int} NOT NULL REFERENCES players(uid),
+    kind {int} NOT NULL,
+    state {int} NOT NULL DEFAULT 0,
+    opponent_uid {int} NOT NULL DEFAULT 0,
+    opponent_record {int} NOT NULL DEFAULT 0,
+    cur_role {int} NOT NULL, cur_pet {int} NOT NULL, cur_airship {int} NOT NULL,
+    started_at {int} NOT NULL,
+    boss_charge {int} NOT NULL DEFAULT 0,
     reply TEXT
 );
 CREATE INDEX fights_open ON fights (uid) WHERE state = 0;
 
 CREATE TABLE mails (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    uid INTEGER REFERENCES players(uid),
+    id {serial},
+    uid {int} REFERENCES players(uid),
     title TEXT NOT NULL,
     content TEXT NOT NULL,
-    ugold INTEGER NOT NULL DEFAULT 0, ucharge INTEGER NOT NULL DEFAULT 0,
-    diamond INTEGER NOT NULL DEFAULT 0, score INTEGER NOT NULL DEFAULT 0,
-    prop12 INTEGER NOT NULL DEFAULT 0, prop13 INTEGER NOT NULL DEFAULT 0,
-    prop14 INTEGER NOT NULL DEFAULT 0, prop16 INTEGER NOT NULL DEFAULT 0,
-    created_at INTEGER NOT NULL
+    ugold {int} NOT NULL DEFAULT 0, ucharge {int} NOT NULL DEFAULT 0,
+    diamond {int} NOT NULL DEFAULT 0, score {int} NOT NULL DEFAULT 0,
+    prop12 {int} NOT NULL DEFAULT 0, prop13 {int} NOT NULL DEFAULT 0,
+    prop14 {int} NOT NULL DEFAULT 0, prop16 {int} NOT NULL DEFAULT 0,
+    created_at {int} NOT NULL
 );
 CREATE TABLE mail_claims (
-    mail_id INTEGER NOT NULL REFERENCES mails(id),
-    uid INTEGER NOT NULL REFERENCES players(uid),
-    claimed_at INTEGER NOT NULL,
+    mail_id {int} NOT NULL REFERENCES mails(id),
+    uid {int} NOT NULL REFERENCES players(uid),
+    claimed_at {int} NOT NULL,
     PRIMARY KEY (mail_id, uid)
 );
 
 CREATE TABLE notices (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    id {serial},
     title TEXT NOT NULL,
     content TEXT NOT NULL,
     date_text TEXT NOT NULL,
-    starts_at INTEGER NOT NULL,
-    ends_at INTEGER NOT NULL
+    starts_at {int} NOT NULL,
+    ends_at {int} NOT NULL
 );
 
 CREATE TABLE payments (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    uid INTEGER NOT NULL REFERENCES players(uid),
-    tier INTEGER NOT NULL,
-    gems INTEGER NOT NULL,
-    credited_at INTEGER NOT NULL,
-    reported INTEGER NOT NULL DEFAULT 0
+    id {serial},
+    uid {int} NOT NULL REFERENCES players(uid),
+    tier {int} NOT NULL,
+    gems {int} NOT NULL,
+    credited_at {int} NOT NULL,
+    reported {int} NOT NULL DEFAULT 0
 );
 
 CREATE TABLE phone_orders (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    uid INTEGER NOT NULL REFERENCES players(uid),
+    id {serial},
+    uid {int} NOT NULL REFERENCES players(uid),
     phone TEXT NOT NULL,
-    points INTEGER NOT NULL,
-    created_at INTEGER NOT NULL,
+    points {int} NOT NULL,
+    created_at {int} NOT NULL,
     status TEXT NOT NULL DEFAULT 'pending'
 );
 )sql";
 
 // A run's boss draws are counted against the bodies it can have met, and each draw is paid once.
 constexpr const char* kVersion2 = R"sql(
-ALTER TABLE fights ADD COLUMN boss_draws INTEGER NOT NULL DEFAULT 0;
-ALTER TABLE fights ADD COLUMN boss_paid INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE fights ADD COLUMN boss_draws {int} NOT NULL DEFAULT 0;
+ALTER TABLE fights ADD COLUMN boss_paid {int} NOT NULL DEFAULT 0;
 )sql";
 
 // Names that look the same after compatibility folding are one name: each row keeps its key.
@@ -140,10 +145,10 @@ CREATE INDEX players_name_key ON players (name_key);
 constexpr const char* kVersion4 = R"sql(
 CREATE TABLE account_creations (
     peer TEXT NOT NULL,
-    hour INTEGER NOT NULL,
-    count INTEGER NOT NULL,
+    hour {int} NOT NULL,
+    count {int} NOT NULL,
     PRIMARY KEY (peer, hour)
-) WITHOUT ROWID;
+) {no_rowid};
 )sql";
 
 constexpr std::array<const char*, 4> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4};
@@ -187,11 +192,49 @@ void fillNameKeys(Database& db) {
     }
 }
 
+/// The schema text in the store's own words.
+std::string render(std::string_view sql, Dialect dialect) {
+    const bool pg = dialect == Dialect::Postgres;
+    static constexpr std::array<std::array<const char*, 3>, 5> kWords{{
+        {"{serial}", "INTEGER PRIMARY KEY AUTOINCREMENT",
+         "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"},
+        {"{rowid}", "INTEGER PRIMARY KEY", "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"},
+        {"{blob}", "BLOB", "BYTEA"},
+        {"{int}", "INTEGER", "BIGINT"},
+        {"{no_rowid}", "WITHOUT ROWID", ""},
+    }};
+    std::string out;
+    out.reserve(sql.size() + sql.size() / 4);
+    size_t at = 0;
+    while (at < sql.size()) {
+        const size_t open = sql.find('{', at);
+        out.append(sql.substr(at, open == std::string_view::npos ? open : open - at));
+        if (open == std::string_view::npos)
+            break;
+        const size_t close = sql.find('}', open);
+        const std::string_view word = sql.substr(open, close + 1 - open);
+        bool known = false;
+        for (const auto& w : kWords) {
+            if (word == w[0]) {
+                out += w[pg ? 2 : 1];
+                known = true;
+            }
+        }
+        if (!known)
+            throw DbError("schema: unknown word " + std::string(word));
+        at = close + 1;
+    }
+    return out;
+}
+
+constexpr const char* kVersionTable =
+    "CREATE TABLE IF NOT EXISTS schema_version (version {int} NOT NULL)";
+
 /// Runs the migrations from `version` on, in one transaction.
 void migrateFrom(Database& db, int64_t version, int64_t now) {
     Transaction tx(db);
     for (int64_t v = version; v < static_cast<int64_t>(kMigrations.size()); ++v) {
-        db.exec(kMigrations[static_cast<size_t>(v)]);
+        db.exec(render(kMigrations[static_cast<size_t>(v)], db.dialect()).c_str());
         if (v == 0)
             seedBots(db, now);
         if (v == 2)
@@ -203,19 +246,6 @@ void migrateFrom(Database& db, int64_t version, int64_t now) {
     tx.commit();
 }
 
-/// Table name -> its columns in order: the layout, read from the catalogue only (the same
-/// cost for a file of any size).
-std::map<std::string, std::string> layoutOf(Database& db) {
-    std::map<std::string, std::string> tables;
-    auto st = db.prepare(
-        "SELECT m.name, group_concat(c.name, ',') FROM sqlite_schema AS m,"
-        " pragma_table_info(m.name) AS c WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'"
-        " GROUP BY m.name");
-    while (st.step())
-        tables[st.text(0)] = st.text(1);
-    return tables;
-}
-
 }  // namespace
 
 int Schema::currentVersion() {
@@ -225,14 +255,11 @@ int Schema::currentVersion() {
 void Schema::migrate(Database& db, int64_t now) {
     int64_t version = 0;
     {
-        auto st = db.prepare(
-            "SELECT count(*), sum(name = 'schema_version') FROM sqlite_schema WHERE type = "
-            "'table'");
-        st.step();
-        if (st.integer(0) > 0 && st.integer(1) == 0)
+        const auto tables = db.layout();
+        if (!tables.empty() && tables.count("schema_version") == 0)
             throw DbError("the database holds tables of another program");
     }
-    db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    db.exec(render(kVersionTable, db.dialect()).c_str());
     {
         auto st = db.prepare("SELECT version FROM schema_version");
         if (st.step())
@@ -245,11 +272,13 @@ void Schema::migrate(Database& db, int64_t now) {
     if (version < currentVersion())
         migrateFrom(db, version, now);
     // The tables must be the ones this version makes, column for column.
-    auto reference = Database::openInMemory();
-    reference->exec("CREATE TABLE schema_version (version INTEGER NOT NULL)");
+    // The reference is the same description made in a private SQLite database: the columns,
+    // which is what is compared, are the same in either store.
+    auto reference = SqliteDatabase::openInMemory();
+    reference->exec(render(kVersionTable, Dialect::Sqlite).c_str());
     migrateFrom(*reference, 0, now);
-    const auto expected = layoutOf(*reference);
-    const auto found = layoutOf(db);
+    const auto expected = reference->layout();
+    const auto found = db.layout();
     for (const auto& [table, columns] : expected) {
         const auto it = found.find(table);
         if (it == found.end() || it->second != columns) {

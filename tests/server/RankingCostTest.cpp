@@ -13,12 +13,12 @@ namespace {
 
 /// A database with `count` arena players: half of them tied at a record of 0, the others
 /// spread over 0-99999.
-std::unique_ptr<Database> arenaOf(const TempDir& dir, int64_t count) {
+std::unique_ptr<SqliteDatabase> arenaOf(const TempDir& dir, int64_t count) {
     const std::string path = (dir.path() / ("arena-" + std::to_string(count) + ".db")).string();
     std::string error;
     if (!GameServer::open(path, {}, &error))
         throw std::runtime_error(error);
-    auto db = Database::open(path, &error);
+    auto db = SqliteDatabase::open(path, &error);
     Transaction tx(*db);
     auto st = db->prepare(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
@@ -32,7 +32,7 @@ std::unique_ptr<Database> arenaOf(const TempDir& dir, int64_t count) {
 
 /// SQLite virtual machine steps `work` takes on `db`.
 template <class Work>
-int64_t stepsOf(Database& db, Work work) {
+int64_t stepsOf(SqliteDatabase& db, Work work) {
     int64_t steps = 0;
     sqlite3_progress_handler(
         db.handle(), 1,

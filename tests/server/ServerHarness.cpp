@@ -42,7 +42,7 @@ ServerHarness::ServerHarness(ServerOptions options, std::filesystem::path db, Ht
     m_thread = std::thread([this] { m_http->run(); });
     std::atomic<bool> never{false};
     m_http->waitUntilReady(never);
-    m_db = Database::open(m_dbPath.string(), &error, true);
+    m_db = SqliteDatabase::open(m_dbPath.string(), &error, true);
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_http->port());
     m_client->set_keep_alive(true);
     m_client->set_url_encode(false);  // targets are sent exactly as built, like the game does

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "Database.h"
 #include "GameServer.h"
 #include "HttpServer.h"
+#include "SqliteDatabase.h"
 
 namespace skyserver::test {
 

@@ -40,7 +40,7 @@ TEST(Storage, CreatesAPrivateFileSeedsBotsOnceAndMigratesOnlyForward) {
         auto again = GameServer::open(path, {}, &error);
         ASSERT_TRUE(again) << error;
     }
-    auto db = Database::open(path, &error);
+    auto db = SqliteDatabase::open(path, &error);
     ASSERT_TRUE(db);
     EXPECT_EQ(count(*db, "SELECT count(*) FROM players WHERE is_bot = 1"),
               static_cast<int64_t>(rules::kBots.size()));
@@ -80,7 +80,7 @@ TEST(Storage, RefusesADatabaseOfAnotherProgramOrWithTablesThatDoNotCheckOut) {
     std::string error;
     const std::string foreign = (dir.path() / "foreign.db").string();
     {
-        auto db = Database::open(foreign, &error);
+        auto db = SqliteDatabase::open(foreign, &error);
         ASSERT_TRUE(db) << error;
         db->exec("CREATE TABLE accounts (id INTEGER PRIMARY KEY, balance INTEGER)");
     }
@@ -88,14 +88,14 @@ TEST(Storage, RefusesADatabaseOfAnotherProgramOrWithTablesThatDoNotCheckOut) {
     EXPECT_NE(error.find("another program"), std::string::npos) << error;
     {
         // Left as it was: no table of ours was added.
-        auto db = Database::open(foreign, &error);
+        auto db = SqliteDatabase::open(foreign, &error);
         EXPECT_EQ(count(*db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'"), 1);
     }
 
     const std::string damaged = (dir.path() / "damaged.db").string();
     ASSERT_TRUE(GameServer::open(damaged, {}, &error)) << error;
     {
-        auto db = Database::open(damaged, &error);
+        auto db = SqliteDatabase::open(damaged, &error);
         db->exec("ALTER TABLE fights DROP COLUMN boss_paid");
     }
     EXPECT_FALSE(GameServer::open(damaged, {}, &error));

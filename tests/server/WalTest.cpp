@@ -54,7 +54,7 @@ TEST(WriteAheadLog, StaysNearItsLimitUnderSustainedLoad) {
     stop = true;
     for (auto& t : players)
         t.join();
-    EXPECT_LT(largest, static_cast<uintmax_t>(3 * Database::kWalLimitBytes))
+    EXPECT_LT(largest, static_cast<uintmax_t>(3 * SqliteDatabase::kWalLimitBytes))
         << "after " << written.load() << " requests";
 }
 
