@@ -63,6 +63,8 @@ public:
 
     /// Whether an upgrade request is on its way.
     bool isWaiting() const;
+    /// Upgrade requests sent and not yet answered.
+    int getPendingCount() const { return m_pendingCount; }
     int getActorIndex() const { return m_actorIndex; }
     int getLevel() const;
     kite::Menu* getLevelUpMenu() const { return m_levelUpMenu; }

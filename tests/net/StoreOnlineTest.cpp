@@ -89,9 +89,11 @@ TEST_F(StoreOnline, From30To31CostsGoldAndFrom31To32CostsGemsOnTheServer) {
     step(1);
     tap(panel->getLevelUpMenu()->getChildren().front());
     ASSERT_TRUE(panel->isWaiting());
-    // A second press and the close button while the upgrade is on its way do nothing.
+    // A second press, the close button and Back while the upgrade is on its way do nothing.
     panel->levelUpButton(nullptr);
     panel->CloseThis(nullptr);
+    kite::Director::getInstance()->handleBackKey();
+    EXPECT_EQ(panel->getPendingCount(), 1);
     ASSERT_EQ(hub->getChildByTag(SkyOptionLayer::kUpgradeTag), panel);
     ASSERT_TRUE(waitGone(panel, ActorLevelLayer::kWaitTag));
     EXPECT_EQ(save().m_itemInfo[1].level, 31);
