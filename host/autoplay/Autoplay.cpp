@@ -39,7 +39,8 @@ std::string Summary::line() const {
         out += buf;
     }
     if (online) {
-        std::snprintf(buf, sizeof buf, " mails=%d rewards=%d", mails, rewards);
+        std::snprintf(buf, sizeof buf, " mails=%d rewards=%d guide_step=%d lottery=%d", mails,
+                      rewards, guideStep, lottery);
         out += buf;
     }
     if (arena) {

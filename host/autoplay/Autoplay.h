@@ -38,10 +38,14 @@ struct Summary {
     unsigned frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
-    /// Online play: the line also gives the mail rewards claimed and the daily rewards collected.
+    /// Online play: the line also gives the mail rewards claimed, the daily rewards collected,
+    /// the first-run guide's step (20 once its chain is complete, 0 for a player who never had
+    /// it) and the score-lottery prizes won.
     bool online = false;
     int mails = 0;
     int rewards = 0;
+    int guideStep = 0;
+    int lottery = 0;
     /// Arena play: the line also gives the matches settled, those won and the arena score.
     bool arena = false;
     int matches = 0;

@@ -7,6 +7,8 @@
 #include "arena/AthleticsLayer.h"
 #include "arena/AthleticsSettlement.h"
 #include "arena/ChallengeEntrance.h"
+#include "arena/GetItemCongratulations.h"
+#include "arena/IntegralDraw.h"
 #include "core/EntityMgr.h"
 #include "host/autoplay/ScreenLook.h"
 #include "hub/PromptLayer.h"
@@ -165,6 +167,34 @@ void FrontDoorPlayer::leaveMatch(Node* run) {
         tapNode(settlement->getSureMenu()->getChildren().front());
 }
 
+bool FrontDoorPlayer::lookAtScoreShop(SkyOptionLayer* hub) {
+    if (auto* notice = childOf<GetItemCongratulations>(hub)) {
+        ++m_lottery;
+        tapNode(notice->getMenu()->getChildren().front());
+        return true;
+    }
+    auto* shop = childOf<IntegralDraw>(hub);
+    if (!shop)
+        return false;
+    if (shop->isBusy())
+        return true;  // the machine turns, or its prize is on its way
+    if (PromptLayer* message = childOf<PromptLayer>(shop)) {
+        tapFirstButton(message);
+        m_drawsLeft = 0;
+        return true;
+    }
+    const auto& buttons = shop->getMainMenu()->getChildren();  // draw, back
+    const bool affordable =
+        EntityMgr::instance()->LoginHwnd().m_myInfo.m_score >= IntegralDraw::kLotteryCost;
+    if (m_drawsLeft > 0 && affordable) {
+        --m_drawsLeft;
+        tapNode(buttons.front());
+    } else {
+        tapNode(buttons.back());
+    }
+    return true;
+}
+
 void FrontDoorPlayer::closeRun() {
     m_current.deaths = m_bot ? m_bot->getDeaths() : 0;
     m_totals.deaths += m_current.deaths;
@@ -215,6 +245,8 @@ void FrontDoorPlayer::lookAtScreen(Scene* scene) {
 void FrontDoorPlayer::lookAtArena(SkyOptionLayer* hub) {
     if (hub->getSearchView())
         return;  // the opponent is on its way
+    if (lookAtScoreShop(hub))
+        return;
     if (auto* name = childOf<SetName>(hub)) {
         if (PromptLayer* question = childOf<PromptLayer>(name)) {
             tapNode(question->getMenu()->getChildren().back());  // OK: into the arena
@@ -231,9 +263,16 @@ void FrontDoorPlayer::lookAtArena(SkyOptionLayer* hub) {
     const int kind = affordableEntry();
     if (auto* entrance =
             dynamic_cast<ChallengeEntrance*>(hub->getChildByTag(AthleticsLayer::kEntranceTag))) {
-        if (PromptLayer* message = childOf<PromptLayer>(entrance))
+        if (PromptLayer* message = childOf<PromptLayer>(entrance)) {
             tapFirstButton(message);
-        else if (kind == 0)
+        } else if (entrance != m_shopSeenFrom &&
+                   EntityMgr::instance()->LoginHwnd().m_myInfo.m_score >=
+                       IntegralDraw::kLotteryCost) {
+            // Enough arena score for a draw: once from each visit of the entrance.
+            m_shopSeenFrom = entrance;
+            m_drawsLeft = 1;
+            tapNode(entrance->getMenu()->getChildren().front());
+        } else if (kind == 0)
             tapNode(entrance->getMenu()->getChildren().back());  // back
         else
             tapNode(entrance->getCardMenu()->getChildren()[size_t(kind - 1)]);
@@ -265,6 +304,7 @@ autoplay::Summary FrontDoorPlayer::summary() const {
     s.wins = m_wins;
     if (EntityMgr* reg = EntityMgr::instanceIfAny()) {
         s.arenaScore = reg->LoginHwnd().m_myInfo.m_score;
+        s.guideStep = reg->getisFirstLogin();
         if (const IntStack* stack = reg->getIntStack())
             s.stages = stack->size();
     }
@@ -277,6 +317,7 @@ autoplay::Summary FrontDoorPlayer::summary() const {
     s.kills += m_current.kills;
     s.online = m_online;
     s.mails = m_tour.mails();
+    s.lottery = m_lottery;
     s.rewards = m_tour.rewards();
     if (EntityMgr* reg = EntityMgr::instanceIfAny()) {
         s.gold = reg->m_gameParameter.m_coinsNumber;

@@ -3,9 +3,10 @@
 // screen, spending in the hub between runs (HubShopper), the endless-run and start buttons of
 // the hub, a run flown by the run's autoplay
 // bot, and back to the hub. In arena play it goes online into the arena instead: a name when
-// asked, the lobby (claiming the three-day reward when it is due), an entry it can afford,
-// the item shop's start, the match and its settlement, and back to the lobby; with no entry
-// affordable it flies an endless run for gold first. It acts only through taps at the middle of a
+// asked, the lobby (claiming the three-day reward when it is due), a draw of the score shop
+// when the arena score pays for one, an entry it can afford, the item shop's start, the match
+// and its settlement, and back to the lobby; with no entry affordable it flies an endless run
+// for gold first. It acts only through taps at the middle of a
 // button. To find the buttons it reads the running scene's node tree (the run scene by its tag
 // 1234; the start-up screen, the hub, prompts, the pause layer, the relive offer and the result
 // screen as children, and their menus); for the summary it reads the registry (`EntityMgr`): the
@@ -60,6 +61,9 @@ private:
     void lookAtScreen(kite::Scene* scene);
     /// The hub in arena play: one step towards the next match.
     void lookAtArena(SkyOptionLayer* hub);
+    /// The score shop over the hub: a draw when the score allows, its prize's OK, then back to
+    /// the entrance; true while the shop or a prize notice is shown.
+    bool lookAtScoreShop(SkyOptionLayer* hub);
     /// After a death in a match: the settlement's OK once its result is shown.
     void leaveMatch(kite::Node* run);
     void flyRun(kite::Scene* scene);
@@ -82,6 +86,9 @@ private:
     unsigned m_guideFrames = 0;
     int m_runs = 0;
     int m_taps = 0;
+    int m_lottery = 0;
+    int m_drawsLeft = 0;
+    const kite::Node* m_shopSeenFrom = nullptr;  // identity only
     int m_deaths = 0;
     bool m_stuck = false;
     unsigned m_deadFrames = 0;

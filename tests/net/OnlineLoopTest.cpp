@@ -90,6 +90,8 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
     // A second run means the first one ended, was settled and led back to the hub.
     EXPECT_GE(std::stoi(m[1]), 2) << out;
     EXPECT_GE(std::stoi(m[2]), 1) << out;
+    // A new player: the bot followed the first-run guide's marks to the end of their chain.
+    EXPECT_NE(out.find(" guide_step=20 "), std::string::npos) << out;
 
     // The one human has earned gold, and what the bot spent of it between runs went through
     // the server: both keep the same gold and gems.

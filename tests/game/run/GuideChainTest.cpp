@@ -1,5 +1,5 @@
-// The first-run guide's whole chain as one table: for each step, the operation of the screen
-// that raises its mark, the point, stage, radius and parent of the mark and the step that
+// The first-run guide's whole chain as one table: for each step (1 to 19), the operation of the
+// screen that raises its mark, the point, stage, radius and parent of the mark and the step that
 // follows. The same operation at any other step raises nothing, steps 0 and 20 raise nothing
 // anywhere, and a tap exactly on the circle's edge is swallowed while one inside it reaches
 // the control beneath.
@@ -11,6 +11,7 @@
 #include "arena/AthleticsLayer.h"
 #include "hub/ActorLevelLayer.h"
 #include "hub/BuyLayer.h"
+#include "hub/EveryDayLoginReward.h"
 #include "hub/HubFixture.h"
 #include "hub/SetName.h"
 #include "run/ActorSprite.h"
@@ -113,12 +114,24 @@ protected:
     SkyOptionLayer* m_hub = nullptr;
 
 public:
-    /// The whole chain, step 2 to 19.
+    /// The whole chain, step 1 to 19.
     static std::vector<Row> chain();
 };
 
 std::vector<Row> GuideChain::chain() {
     return {
+        {1, Where::OnlineHub,
+         [](GuideChain& f) -> Node* {
+             EveryDayLoginReward* reward = EveryDayLoginReward::createWith(1);
+             f.m_hub->addChild(reward, 99);
+             reward->onClickBtn(nullptr);
+             LoginInfo collected;
+             collected.m_ok = true;
+             collected.m_ret = EveryDayLoginReward::kRewardOk;
+             reward->getLoginRewardDone(&collected);
+             return f.m_hub;
+         },
+         Vec2(625, 61), 1, 50, 2},
         {2, Where::Hub,
          [](GuideChain& f) -> Node* {
              f.m_hub->wujingCallBack(nullptr);
