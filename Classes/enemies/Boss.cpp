@@ -4,6 +4,7 @@
 
 #include "core/AnimationKey.h"
 #include "core/FrameSprite.h"
+#include "core/RunRandom.h"
 #include "enemies/BossBrother.h"
 #include "enemies/BossFrame.h"
 #include "enemies/EnemyManager.h"
@@ -73,7 +74,7 @@ void Boss::beginFire(kite::Node*) {
 }
 
 void Boss::addNewBullet(float) {
-    m_gunAngle = int(lrand48() % 100) - 50;
+    m_gunAngle = int(runrandom::next() % 100) - 50;
     if (!m_gunSprite)
         return;
     m_gunSprite->runAction(

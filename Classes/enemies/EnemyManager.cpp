@@ -6,6 +6,7 @@
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/RunRandom.h"
 #include "enemies/BossFactory.h"
 #include "enemies/EnemyModel.h"
 #include "enemies/EnemyTables.h"
@@ -97,10 +98,10 @@ void EnemyManager::addEnemy(float distance) {
         addBossDelay(nullptr);
 
     if (d % kBubbleSpacing == 0 && !m_isCrazy) {
-        spawnBubble(bubbleKind(int(lrand48() % 100), false));
+        spawnBubble(bubbleKind(int(runrandom::next() % 100), false));
     } else if (d % kLateBubbleSpacing == 0 && m_waveLevel > kLateBubbleLevel &&
                d >= kLateBubbleDistance && !m_isCrazy) {
-        spawnBubble(bubbleKind(int(lrand48() % 100), true));
+        spawnBubble(bubbleKind(int(runrandom::next() % 100), true));
     }
 
     if (d % kWaveSpacing != 0 || m_waveStarted) {
@@ -109,7 +110,7 @@ void EnemyManager::addEnemy(float distance) {
     }
     m_waveStarted = true;
     const WaveSize& row = waveSizeFor(m_waveLevel, d);
-    const int count = row.fewest + int(lrand48() % (row.most - row.fewest + 1));
+    const int count = row.fewest + int(runrandom::next() % (row.most - row.fewest + 1));
     const float interval = (m_isCrazy ? kCrazyWaveSpread : kWaveSpread) / float(count);
     schedule(kite::sel(&EnemyManager::addNormalEnemy), interval, unsigned(count - 1), 0);
     m_monstersDrawn += count;
@@ -135,13 +136,13 @@ void EnemyManager::addNormalEnemy(float) {
     const int d = int(runbridge::distance());
     MonsterKind kind = MonsterKind::Pumpkin;
     if (d >= kWeightedFrom) {
-        kind = weightedKind(int(lrand48() % 100) + 1);
+        kind = weightedKind(int(runrandom::next() % 100) + 1);
     } else if (d >= kStrengthCloseFrom) {
-        kind = kEarlyKinds[size_t(lrand48() % 4)];
+        kind = kEarlyKinds[size_t(runrandom::next() % 4)];
     } else if (d >= kBatsFrom) {
-        kind = kEarlyKinds[size_t(lrand48() % 3)];
+        kind = kEarlyKinds[size_t(runrandom::next() % 3)];
     } else if (d >= kBirdsFrom) {
-        kind = kEarlyKinds[size_t(lrand48() % 2)];
+        kind = kEarlyKinds[size_t(runrandom::next() % 2)];
     }
     kite::Node* monster = nullptr;
     switch (kind) {
@@ -158,7 +159,7 @@ void EnemyManager::addNormalEnemy(float) {
             monster = StrengthClose::create();
             break;
         case MonsterKind::Super:
-            if (lrand48() % 3 == 1)
+            if (runrandom::next() % 3 == 1)
                 monster = SuperClose::create();
             else
                 monster = SuperRemote::create();
@@ -171,7 +172,7 @@ void EnemyManager::addNormalEnemy(float) {
 
 int EnemyManager::getEnemyShowPositionY() {
     for (;;) {
-        const int i = int(lrand48() % long(m_showLanes.size()));
+        const int i = int(runrandom::next() % long(m_showLanes.size()));
         const int lane = m_showLanes[size_t(i)];
         int y = kLaneHeights[size_t(lane)];
         if (i == 0)
@@ -213,7 +214,7 @@ void EnemyManager::addBoss(kite::Node*) {
     if (s_forcedBoss >= 0 && s_forcedBoss < kBossDraws)
         draw = s_forcedBoss;
     else if (m_bossCount != 0)
-        draw = int(lrand48() % kBossDraws);
+        draw = int(runrandom::next() % kBossDraws);
     if (!bossfactory::build(this, draw)) {
         // Nothing came on stage: the run goes on as if the boss had fallen.
         m_bossOnStage = false;
@@ -308,8 +309,9 @@ void EnemyManager::addWelfare(float) {
         const kite::Vec2 spot = m_goldSpots[i];
         if (mapX + spot.x > 904)
             continue;
-        PropModel* coin = (lrand48() % 2 == 1) ? static_cast<PropModel*>(Silver::createBare())
-                                               : static_cast<PropModel*>(Gold::createBare());
+        PropModel* coin = (runrandom::next() % 2 == 1)
+                              ? static_cast<PropModel*>(Silver::createBare())
+                              : static_cast<PropModel*>(Gold::createBare());
         coin->beginMove(nullptr);
         m_goldSpots.erase(m_goldSpots.begin() + long(i));
         if (coin->getM_sprite())

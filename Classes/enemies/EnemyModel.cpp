@@ -6,6 +6,7 @@
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/RunRandom.h"
 #include "enemies/EnemyFx.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemySound.h"
@@ -181,14 +182,14 @@ void EnemyModel::die() {
         runbridge::addGameScore(enemytables::kKillScore);
     } else if (m_overplusHP <= 0) {
         runbridge::addGameScore(enemytables::kKillScore);
-        PropModel* coin = (lrand48() % 100 <= enemytables::kSilverDropUpTo)
+        PropModel* coin = (runrandom::next() % 100 <= enemytables::kSilverDropUpTo)
                               ? static_cast<PropModel*>(Silver::createBare())
                               : static_cast<PropModel*>(Gold::createBare());
         if (coin->getM_sprite())
             coin->getM_sprite()->setPosition(getPosition());
         coin->moveToHero(nullptr);
         mgr->addChild(coin);
-        if (!mgr->m_isCrazy && lrand48() % 100 <= enemytables::kEnergyOrbUpTo)
+        if (!mgr->m_isCrazy && runrandom::next() % 100 <= enemytables::kEnergyOrbUpTo)
             addEnergy();
     }
     if (mgr && mgr->getEnemyArray())

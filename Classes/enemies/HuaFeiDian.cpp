@@ -5,6 +5,7 @@
 
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/RunRandom.h"
 #include "enemies/EnemyFx.h"
 #include "enemies/EnemyManager.h"
 #include "kite/Actions.h"
@@ -46,7 +47,8 @@ bool HuaFeiDian::init() {
     const kite::Size win = kite::Director::getInstance()->getWinSize();
     kite::BezierConfig path;
     path.controlPoint_1 = getPosition();
-    path.controlPoint_2 = kite::Vec2(win.width / 2, float(lrand48() % long(win.height)) + 100);
+    path.controlPoint_2 =
+        kite::Vec2(win.width / 2, float(runrandom::next() % long(win.height)) + 100);
     path.endPosition = kite::Vec2(win.width / 7, win.height / 2);
     runAction(kite::Sequence::create(
         kite::BezierTo::create(4.0f, path),

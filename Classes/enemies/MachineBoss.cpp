@@ -6,6 +6,7 @@
 #include "core/AnimationManager.h"
 #include "core/FrameSprite.h"
 #include "core/Notifications.h"
+#include "core/RunRandom.h"
 #include "enemies/BossFrame.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/FlyLittleMachine.h"
@@ -111,8 +112,8 @@ void MachineBoss::stopFire() {
 }
 
 void MachineBoss::readyToAddBomb(float) {
-    const int angle =
-        getPositionY() > m_winSize.height / 2 ? 7 - int(lrand48() % 25) : int(lrand48() % 25);
+    const int angle = getPositionY() > m_winSize.height / 2 ? 7 - int(runrandom::next() % 25)
+                                                            : int(runrandom::next() % 25);
     m_gunSprite->runAction(
         kite::Sequence::create(kite::RotateTo::create(1.0f, float(angle)),
                                kite::CallFunc::create([this, angle] { addBomb(angle); })));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/AnimationKey.h"
+#include "core/RunRandom.h"
 #include "enemies/EnemyManager.h"
 #include "kite/Actions.h"
 
@@ -44,7 +45,7 @@ void MonsterBird::beginFire(kite::Node*) {
 void MonsterBird::addNewBullet(float) {
     const float h = m_winSize.height;
     const kite::Vec2 target(m_winSize.width / 10,
-                            float(int(float(lrand48() % long(int(h / 2))) + h * 0.25f)));
+                            float(int(float(runrandom::next() % long(int(h / 2))) + h * 0.25f)));
     shootBullet(target);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/AnimationKey.h"
+#include "core/RunRandom.h"
 #include "enemies/EnemyManager.h"
 #include "kite/Actions.h"
 
@@ -36,13 +37,16 @@ void MonsterFish::run() {
 
     kite::BezierConfig first;
     first.controlPoint_1 = start;
-    first.controlPoint_2 = kite::Vec2(0.75f * W, float(lrand48() % long(int(H) + 170)) - 100);
-    first.endPosition = kite::Vec2(float(5 * g + int(lrand48() % long(4 * g))),
-                                   float(int(float(lrand48() % long(int(H) - int(h))) + h / 2)));
+    first.controlPoint_2 =
+        kite::Vec2(0.75f * W, float(runrandom::next() % long(int(H) + 170)) - 100);
+    first.endPosition =
+        kite::Vec2(float(5 * g + int(runrandom::next() % long(4 * g))),
+                   float(int(float(runrandom::next() % long(int(H) - int(h))) + h / 2)));
     kite::BezierConfig second;
     second.controlPoint_1 = start;
-    second.controlPoint_2 = kite::Vec2(float(int(float(lrand48() % long(int(W) / 2)) + W / 2)),
-                                       float(lrand48() % long(int(H) + 170)) - 100);
+    second.controlPoint_2 =
+        kite::Vec2(float(int(float(runrandom::next() % long(int(W) / 2)) + W / 2)),
+                   float(runrandom::next() % long(int(H) + 170)) - 100);
     second.endPosition = kite::Vec2(W / 10, H / 2);
     runAction(kite::Sequence::create(
         kite::BezierTo::create(t, first), kite::BezierTo::create(t, second),

@@ -5,6 +5,7 @@
 
 #include "core/AnimationManager.h"
 #include "core/FrameSprite.h"
+#include "core/RunRandom.h"
 #include "enemies/BossFrame.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/MachineFish.h"
@@ -81,7 +82,7 @@ void SharkBoss::beginFire(kite::Node*) {
 }
 
 void SharkBoss::updateAttackPosition(float) {
-    m_attackPosition = int(lrand48() % 3);
+    m_attackPosition = int(runrandom::next() % 3);
     if (m_weakPoint)
         m_weakPoint->setPosition(enemytables::kWeakPlaces[size_t(m_attackPosition)].drawAt);
 }
@@ -94,7 +95,7 @@ kite::Rect SharkBoss::collisionRect() {
 }
 
 void SharkBoss::moveGun(float) {
-    const int a = int(lrand48() % 30) + 20;
+    const int a = int(runrandom::next() % 30) + 20;
     if (!m_gunSprite)
         return;
     m_gunSprite->runAction(kite::Sequence::create(

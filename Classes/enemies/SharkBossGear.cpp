@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/AnimationKey.h"
+#include "core/RunRandom.h"
 #include "enemies/EnemyManager.h"
 #include "kite/Actions.h"
 
@@ -31,7 +32,8 @@ void SharkBossGear::run() {
     addToEnemyArray(nullptr);
     runAction(kite::Sequence::create(
         kite::MoveBy::create(1.0f, kite::Vec2(0, -120)), kite::DelayTime::create(1.0f),
-        kite::MoveTo::create(2.0f, kite::Vec2(m_winSize.width / 5, float(lrand48() % 450) + 10)),
+        kite::MoveTo::create(2.0f,
+                             kite::Vec2(m_winSize.width / 5, float(runrandom::next() % 450) + 10)),
         kite::CallFuncN::create(this, kite::sel(&SharkBossGear::enemyMoveFinished))));
 }
 

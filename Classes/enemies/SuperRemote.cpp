@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/AnimationKey.h"
+#include "core/RunRandom.h"
 #include "enemies/EnemyManager.h"
 #include "kite/Actions.h"
 
@@ -21,7 +22,7 @@ SuperRemote::SuperRemote() {
 bool SuperRemote::init() {
     if (!EnemyModel::init())
         return false;
-    const bool pumpkinHead = lrand48() % 2 == 1;
+    const bool pumpkinHead = runrandom::next() % 2 == 1;
     loopAnimation(makePicture(pumpkinHead ? "nangua0.png" : "kulou0.png"),
                   pumpkinHead ? ANIM_NANGUA : ANIM_KULOU);
     EnemyManager* mgr = manager();
@@ -39,9 +40,11 @@ void SuperRemote::run() {
     const float t = enemytables::kSuperRemotePathTime * 0.5f;
     kite::BezierConfig path;
     path.controlPoint_1 = getPosition();
-    path.controlPoint_2 = kite::Vec2(0.75f * W, float(lrand48() % long(int(H) + 170)) - 100);
-    path.endPosition = kite::Vec2(float(4 * g + int(lrand48() % long(4 * g))),
-                                  float(int(float(lrand48() % long(int(H) - int(h))) + h / 2)));
+    path.controlPoint_2 =
+        kite::Vec2(0.75f * W, float(runrandom::next() % long(int(H) + 170)) - 100);
+    path.endPosition =
+        kite::Vec2(float(4 * g + int(runrandom::next() % long(4 * g))),
+                   float(int(float(runrandom::next() % long(int(H) - int(h))) + h / 2)));
     runAction(
         kite::Sequence::create(kite::BezierTo::create(t, path),
                                kite::CallFuncN::create(this, kite::sel(&SuperRemote::beginFire))));
@@ -57,7 +60,7 @@ void SuperRemote::beginFire(kite::Node*) {
 void SuperRemote::addNewBullet(float) {
     // The target's x is a tenth of the window's height, as the shooter has always aimed.
     const float H = m_winSize.height;
-    const kite::Vec2 target(H / 10, float(lrand48() % long(2 * int(float(int(H)) / 5))));
+    const kite::Vec2 target(H / 10, float(runrandom::next() % long(2 * int(float(int(H)) / 5))));
     shootBullet(target);
 }
 

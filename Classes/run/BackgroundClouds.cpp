@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/EntityMgr.h"
+#include "core/RunRandom.h"
 #include "kite/kite.h"
 #include "run/BackgroundLayer.h"
 #include "run/RunTables.h"
@@ -100,7 +101,7 @@ void BackgroundClouds::scollBackgroundClouds(float) {
         m_distance = 0;
         const auto& clouds = runtables::kBackdrops[size_t(m_index)].clouds;
         const long n = m_index == 0 ? 4 : 3;
-        spawnCloud(clouds[size_t(lrand48() % n)]);
+        spawnCloud(clouds[size_t(runrandom::cosmetic() % n)]);
     }
     const float by = float(m_speed * m_speedScale);
     if (m_isScenery) {

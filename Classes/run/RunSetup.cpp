@@ -83,14 +83,18 @@ void loadRunResources() {
     AnimationManager::instance()->initAnimationMapGamelayer();
 }
 
-kite::Scene* prepareRun(const RunChoice& choice) {
-    offlineStart();
-    applyChoice(choice);
-    loadRunResources();
+kite::Scene* buildRunScene() {
     kite::Scene* scene = SKYLayer::scene();
     if (scene)
         scene->setTag(kRunSceneTag);
     return scene;
+}
+
+kite::Scene* prepareRun(const RunChoice& choice) {
+    offlineStart();
+    applyChoice(choice);
+    loadRunResources();
+    return buildRunScene();
 }
 
 }  // namespace runsetup

@@ -32,6 +32,8 @@ std::vector<std::string> playSheets();
 std::vector<std::string> runSheets();
 /// Loads the run's sheets into the frame cache and registers the run's animations.
 void loadRunResources();
+/// The run scene (tag 1234) for the save data and registry as they stand.
+kite::Scene* buildRunScene();
 /// The whole path: offline start, choice, resources; returns the run scene (tag 1234).
 kite::Scene* prepareRun(const RunChoice& choice);
 

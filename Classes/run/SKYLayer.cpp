@@ -12,11 +12,13 @@
 #include "core/FrameSprite.h"
 #include "core/GroupSprite.h"
 #include "core/Notifications.h"
+#include "core/RunRandom.h"
 #include "host/HostBridge.h"
 #include "hub/LoadingLayer.h"
 #include "hub/LoadingResources.h"
 #include "hub/PromptLayer.h"
 #include "kite/kite.h"
+#include "replay/RunHook.h"
 #include "run/ActorSprite.h"
 #include "run/BackgroundClouds.h"
 #include "run/BackgroundLayer.h"
@@ -161,6 +163,8 @@ bool SKYLayer::init() {
     const float w = m_winSize.width, h = m_winSize.height;
     EntityMgr* reg = EntityMgr::instance();
     CGameParameter& save = reg->m_gameParameter;
+    // A recorder takes the run's start from here, before anything of the run is set.
+    replay::runBuilt();
 
     // 1. Gems spent in this run are booked from zero; the recharge poll idles.
     save.m_gemsUsedInRun = 0;
@@ -186,8 +190,8 @@ bool SKYLayer::init() {
 
     // 4. The sky, from one of four backdrops.
     m_backgroundLayer = BackgroundLayer::create();
-    srand48(long(Clock::nowSeconds()));
-    m_backdropIndex = int(lrand48() % 4);
+    runrandom::seed(long(Clock::nowSeconds()));
+    m_backdropIndex = int(runrandom::next() % 4);
     const runtables::BackdropSet& set = runtables::kBackdrops[size_t(m_backdropIndex)];
     m_backgroundLayer->setBackground(set.far, set.nearer, set.third);
     m_backgroundLayer->setSpeed(runtables::kNormalSpeeds.far, runtables::kNormalSpeeds.nearer,

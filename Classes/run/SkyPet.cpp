@@ -6,6 +6,7 @@
 #include "core/AnimationManager.h"
 #include "core/EntityMgr.h"
 #include "core/FrameSprite.h"
+#include "core/RunRandom.h"
 #include "kite/kite.h"
 
 using namespace kite;
@@ -37,8 +38,8 @@ bool SkyPet::init() {
     PointArray* points = PointArray::create();
     points->addControlPoint(Vec2(0, 0));
     for (int i = 0; i < 5; ++i) {
-        const float x = float(lrand48() % 100);
-        const float y = float(lrand48() % 70);
+        const float x = float(runrandom::next() % 100);
+        const float y = float(runrandom::next() % 70);
         points->addControlPoint(Vec2(x, y));
     }
     CatmullRomBy* there = CatmullRomBy::create(3, points);

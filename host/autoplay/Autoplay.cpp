@@ -75,8 +75,15 @@ void AutoplayBot::onDeath(Ref*) {
 
 void AutoplayBot::tap(const Vec2& p) {
     Director* d = Director::getInstance();
-    d->injectTouch(int(TouchPhase::Began), m_touchId, p);
-    d->injectTouch(int(TouchPhase::Ended), m_touchId, p);
+    // Through the input queue, as a finger between two steps: the tap reaches the run at the
+    // start of the next step, where a replay gives it back.
+    InputEvent e;
+    e.id = m_touchId;
+    e.point = p;
+    e.phase = int(TouchPhase::Began);
+    d->queueInput(e);
+    e.phase = int(TouchPhase::Ended);
+    d->queueInput(e);
     m_touchId = (m_touchId + 1) % 8;
     ++m_touches;
 }

@@ -152,6 +152,12 @@ bool apply(Options& o, const FlagSpec& f, const std::string& value, bool fromEnv
         case FlagId::AudioList:
             o.audioList = value;
             break;
+        case FlagId::Record:
+            o.record = value;
+            break;
+        case FlagId::Replay:
+            o.replay = value;
+            break;
         case FlagId::Help:
             o.help = true;
             break;
@@ -228,6 +234,11 @@ std::optional<Options> parseFlags(const std::vector<std::string>& args, std::str
         }
         if (!apply(o, *f, value, false, error))
             return std::nullopt;
+    }
+    if (!o.replay.empty() && (o.autoplay || !o.scene.empty() || !o.record.empty())) {
+        // A replay plays its own runs: nothing else may drive the game meanwhile.
+        error = "--replay plays alone: not with --autoplay, --scene or --record";
+        return std::nullopt;
     }
     return o;
 }

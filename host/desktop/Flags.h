@@ -30,6 +30,8 @@ enum class FlagId {
     Seconds,
     AudioList,
     Boss,
+    Record,
+    Replay,
     Help,
     Version,
 };
@@ -42,7 +44,7 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 23> kFlags{{
+inline constexpr std::array<FlagSpec, 25> kFlags{{
     {FlagId::Res, "--res", "SKY_RES", "DIR",
      "resource folder (default: ../share/sky beside the program, else PREFIX/share/sky; "
      "for the program in its build folder, the build's res/)"},
@@ -84,6 +86,11 @@ inline constexpr std::array<FlagSpec, 23> kFlags{{
     {FlagId::Boss, "--boss", "SKY_BOSS", "K",
      "with --scene run: the boss warning 1 s in, and every boss is K (0 ship, 1 shark, "
      "2 machine, 3 crocodile ship, 4 monkey)"},
+    {FlagId::Record, "--record", "SKY_RECORD", "FILE",
+     "record the runs played (in the window or with --autoplay) into the replay FILE"},
+    {FlagId::Replay, "--replay", "SKY_REPLAY", "FILE",
+     "play back the runs of the replay FILE (in the window or with --headless) and print "
+     "the summary line; the exit status is 1 when a run goes another way than recorded"},
     {FlagId::Help, "--help", nullptr, nullptr, "show this list and exit"},
     {FlagId::Version, "--version", nullptr, nullptr, "show the version and exit"},
 }};
@@ -113,6 +120,8 @@ struct Options {
     double seconds = 60;
     std::string audioList;
     std::optional<int> boss;
+    std::string record;
+    std::string replay;
     bool help = false;
     bool version = false;
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "host/ServerAddress.h"
 #include "host/autoplay/Autoplay.h"
 #include "host/autoplay/FrontDoorPlayer.h"
+#include "host/autoplay/ReplayDriver.h"
 #include "kite/Application.h"
 #include "kite/AudioEngine.h"
 #include "kite/Clock.h"
@@ -29,6 +31,8 @@
 #include "kite/Log.h"
 #include "kite/Renderer.h"
 #include "kite/Window.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/RunHook.h"
 
 namespace {
 
@@ -58,14 +62,12 @@ bool confirmWithMessageBox(const std::string& title, const std::string& message)
 }
 
 void setBackground(bool background) {
-    kite::Application* app = kite::Application::getInstance();
-    if (!app)
-        return;
-    if (background)
-        app->applicationDidEnterBackground();
-    else
-        app->applicationWillEnterForeground();
+    // Through the replay's door, so that a recording keeps the pause it causes.
+    replay::moveApplication(background);
 }
+
+/// With --record: the recorder of the session's runs.
+std::unique_ptr<ReplayRecorder> g_recorder;
 
 app::RunChoice runChoice(const skyhost::Options& o) {
     app::RunChoice c;
@@ -143,6 +145,9 @@ bool reachedFrameLimit(const skyhost::Options& o, unsigned startFrames) {
 /// The one end of every session: the picture and the sound list asked for, then the game's
 /// shutdown while its renderer still exists.
 void endSession(const skyhost::Options& o, kite::Renderer* renderer) {
+    if (g_recorder && !g_recorder->finish())
+        std::fprintf(stderr, "sky: %s\n", g_recorder->error().c_str());
+    g_recorder.reset();
     if (renderer && !o.screenshot.empty())
         renderer->saveScreenshot(o.screenshot);
     if (o.headless && !o.audioList.empty())
@@ -168,6 +173,18 @@ void runHeadlessFrames(const skyhost::Options& o) {
     }
 }
 
+/// The replay's summary line on stdout and each divergence on stderr; the exit status.
+int printReplay(const autoplay::Summary& summary, const std::vector<std::string>& divergences) {
+    for (const std::string& d : divergences)
+        std::fprintf(stderr, "sky: %s\n", d.c_str());
+    std::fflush(stderr);
+    // Without the wall-clock time and what follows it, as the recorded summaries are kept.
+    std::string line = summary.line();
+    line = line.substr(0, line.find(" wall_seconds="));
+    std::printf("%s\n", line.c_str());
+    return divergences.empty() ? 0 : 1;
+}
+
 int runWindow(const skyhost::Options& o) {
     kite::Window::Options wo;
     wo.title = "Sky";
@@ -186,17 +203,35 @@ int runWindow(const skyhost::Options& o) {
     openRequestedScene(o);
     kite::Director* director = kite::Director::getInstance();
     const unsigned start = director->getTotalFrames();
-    // With --autoplay a player goes through the screens; in a run the bot flies.
+    // With --autoplay a player goes through the screens; in a run the bot flies. With
+    // --replay the recorded runs play at the game's pace.
     FrontDoorPlayer player(o.online, o.arena);
+    autoplay::ReplayDriver replayer;
+    bool replaying = false;
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!replayer.load(o.replay, error)) {
+            std::fprintf(stderr, "sky: %s\n", error.c_str());
+            endSession(o, nullptr);
+            return 1;
+        }
+        replaying = replayer.begin();
+    }
     unsigned seen = director->getTotalFrames();
     while (!g_stop && !director->hasEnded() && window->pollEvents()) {
         window->stepRealTime();
-        for (; o.autoplay && seen != director->getTotalFrames(); ++seen)
-            player.step();
-        if (reachedFrameLimit(o, start) || player.isStuck())
+        for (; seen != director->getTotalFrames(); ++seen) {
+            if (o.autoplay)
+                player.step();
+            if (replaying)
+                replaying = replayer.afterStep();
+        }
+        if (reachedFrameLimit(o, start) || player.isStuck() || (!o.replay.empty() && !replaying))
             break;
     }
     endSession(o, &window->getRenderer());
+    if (!o.replay.empty())
+        return printReplay(replayer.summary(), replayer.divergences());
     return 0;
 }
 
@@ -220,6 +255,17 @@ int runHeadless(const skyhost::Options& o) {
     // With --autoplay as fast as the machine goes: the summary's last line is what callers
     // read. Without --scene run the player starts at the first scene, like a person.
     std::optional<autoplay::Summary> summary;
+    if (!o.replay.empty()) {
+        std::string error;
+        std::vector<std::string> divergences;
+        summary = autoplay::replayFile(o.replay, error, divergences, !o.screenshot.empty());
+        endSession(o, offscreen.get());
+        if (!summary) {
+            std::fprintf(stderr, "sky: %s\n", error.c_str());
+            return 1;
+        }
+        return printReplay(*summary, divergences);
+    }
     if (!o.autoplay)
         runHeadlessFrames(o);
     else if (o.scene == "run")
@@ -276,6 +322,18 @@ int main(int argc, char** argv) {
     else
         KITE_LOG("host: resources from %s", o.resDir.c_str());
     std::error_code ec;
+    // A replay plays in a folder of its own: the runs it rebuilds put their recorded save
+    // data and switches into the game, and none of that may reach the player's own files.
+    std::string replayFolder;
+    if (!o.replay.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "sky-replay-XXXXXX");
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "sky: cannot make a folder to replay in\n");
+            return 1;
+        }
+        replayFolder = pattern;
+        o.writableDir = replayFolder;
+    }
     std::filesystem::create_directories(o.writableDir, ec);
     if (ec) {
         std::fprintf(stderr, "sky: cannot create the writable folder %s: %s\n",
@@ -296,7 +354,7 @@ int main(int argc, char** argv) {
     const std::string serverBinary = skyhost::defaultServerBinary(programDir, build);
 
     DesktopBridge::Options bo;
-    if (o.serverUrl == ServerAddress::kDefault) {
+    if (o.serverUrl == ServerAddress::kDefault && o.replay.empty()) {
         bo.serverOnDemand = !skyhost::LocalServer::findBinary(serverBinary).empty();
         bo.startServer = [&localServer, &serverBinary] {
             if (!localServer.running())
@@ -314,11 +372,15 @@ int main(int argc, char** argv) {
                                                               : DesktopBridge::TestPurchase::Ask);
     if (!o.headless)
         bo.confirm = confirmWithMessageBox;
+    if (!o.record.empty())
+        g_recorder = std::make_unique<ReplayRecorder>(o.record);
     DesktopBridge bridge(bo);
     HostBridge::install(&bridge);
     bridge.handInValues(SKY_VERSION);
 
     const int rc = o.headless ? runHeadless(o) : runWindow(o);
     HostBridge::install(nullptr);
+    if (!replayFolder.empty())
+        std::filesystem::remove_all(replayFolder, ec);
     return rc;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "NetTestUtil.h"
+#include "ProgramRun.h"
 
 #ifndef SKY_BINARY
 #error "SKY_BINARY must name the built desktop program"
@@ -27,30 +28,15 @@ namespace {
 /// its standard output.
 std::string runSky(const std::string& serverUrl, const std::string& writable, int& status,
                    const char* seconds = "600", bool arena = false) {
-    int out[2];
-    if (pipe(out) != 0)
-        return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        setenv("SKY_SERVER", serverUrl.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(SKY_BINARY, SKY_BINARY, "--headless", "--autoplay", "--online", "--seconds", seconds,
-              "--seed", "4", "--writable", writable.c_str(), arena ? "--arena" : nullptr,
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    waitpid(pid, &status, 0);
-    return text;
+    std::vector<std::string> args = {SKY_BINARY,   "--headless", "--autoplay", "--online",
+                                     "--seconds",  seconds,      "--seed",     "4",
+                                     "--writable", writable};
+    if (arena)
+        args.push_back("--arena");
+    const testcommon::ProgramOutput o =
+        testcommon::runProgram(args, "", {{"SKY_SERVER", serverUrl}, {"SDL_AUDIODRIVER", "dummy"}});
+    status = o.status;
+    return o.out;
 }
 
 /// The server's players list: uid, name, bot, gold, gems, points, score, arena record.

@@ -17,6 +17,10 @@ public:
     static void advance(double seconds);
     /// Sets the epoch in seconds since 1970 (e.g. from --seed) and resets elapsed time.
     static void setEpoch(int64_t secondsSince1970);
+    /// Puts the clock back exactly where it stood (a replay restarts a run at its start).
+    static void restore(int64_t epochSeconds, double elapsedSeconds);
+    /// The epoch last set.
+    static int64_t epoch();
     /// Seconds of simulated time since start.
     static double elapsed();
     /// Back to the default epoch with nothing elapsed (tests start fresh).

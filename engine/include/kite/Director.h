@@ -5,6 +5,7 @@
 // old scene gets onExit and is released before the new one's onEnter), advance the clock,
 // step actions then timers, draw the running scene, drain the autorelease pool.
 // A covered (pushed-over) scene neither ticks, nor draws, nor gets input.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,15 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
+
+/// One input as the game receives it: a touch in design points, or the Back or Menu key.
+struct InputEvent {
+    enum class Kind { Touch, Back, Menu };
+    Kind kind = Kind::Touch;
+    int phase = 0;  ///< touches: 0 began, 1 moved, 2 ended, 3 cancelled
+    int id = 0;     ///< touches: the finger
+    Vec2 point;     ///< touches: design points
+};
 
 class Director {
 public:
@@ -91,6 +101,23 @@ public:
     /// The Menu key, delivered like Back.
     void handleMenuKey();
 
+    // Every input passes through one door (deliver), so that it can be watched and replayed.
+    /// Delivers the input now, as the host's and the tests' calls above do.
+    void deliver(const InputEvent& input);
+    /// Delivers the input at the start of the next step, before anything of that step moves:
+    /// what a player inside a step (a bot's timer) does lands where a host's input would.
+    void queueInput(const InputEvent& input);
+    /// Sees every input delivered, in order (null: none).
+    void setInputObserver(std::function<void(const InputEvent&)> observer);
+    /// Called at the start of every step, after that step's queued inputs were delivered.
+    void setStepObserver(std::function<void()> observer);
+    /// Off: the host's touches and keys (handleTouch, handleBackKey, handleMenuKey) are
+    /// dropped, while deliver and queueInput still pass (a replay drives the game).
+    void setHostInputEnabled(bool enabled) { m_hostInput = enabled; }
+    bool isHostInputEnabled() const { return m_hostInput; }
+    /// True inside mainLoop, while a step runs.
+    bool isInStep() const { return m_inStep; }
+
 private:
     Director();
     ~Director();
@@ -111,6 +138,11 @@ private:
     Size m_designSize{854, 480};
     Size m_frameSize{854, 480};
     Renderer* m_renderer = nullptr;
+    std::vector<InputEvent> m_queuedInput;
+    std::function<void(const InputEvent&)> m_inputObserver;
+    std::function<void()> m_stepObserver;
+    bool m_hostInput = true;
+    bool m_inStep = false;
 };
 
 }  // namespace kite

@@ -28,6 +28,15 @@ void Clock::setEpoch(int64_t secondsSince1970) {
     g_elapsed = 0;
 }
 
+void Clock::restore(int64_t epochSeconds, double elapsedSeconds) {
+    g_epoch = epochSeconds;
+    g_elapsed = elapsedSeconds > 0 ? elapsedSeconds : 0;
+}
+
+int64_t Clock::epoch() {
+    return g_epoch;
+}
+
 double Clock::elapsed() {
     return g_elapsed;
 }

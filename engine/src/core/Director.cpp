@@ -1,6 +1,7 @@
 #include "kite/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kite/Action.h"
 #include "kite/Clock.h"
@@ -68,6 +69,11 @@ void Director::reset() {
     d->m_designSize = Size(854, 480);
     d->m_frameSize = Size(854, 480);
     d->m_renderer = nullptr;
+    d->m_queuedInput.clear();
+    d->m_inputObserver = nullptr;
+    d->m_stepObserver = nullptr;
+    d->m_hostInput = true;
+    d->m_inStep = false;
     Clock::reset();
 }
 
@@ -205,6 +211,14 @@ void Director::mainLoop(bool draw) {
         }
         return;
     }
+    m_inStep = true;
+    // Inputs queued during the last step arrive where a host's input between steps would.
+    std::vector<InputEvent> queued;
+    queued.swap(m_queuedInput);
+    for (const InputEvent& input : queued)
+        deliver(input);
+    if (m_stepObserver)
+        m_stepObserver();
     if (m_nextScene)
         setNextScene();
     const float dt = static_cast<float>(m_interval);
@@ -218,6 +232,7 @@ void Director::mainLoop(bool draw) {
         drawScene();
     AutoreleasePool::current().drain();
     ++m_frames;
+    m_inStep = false;
 }
 
 void Director::stepFrames(int n) {
@@ -258,23 +273,59 @@ void Director::setRenderer(Renderer* renderer) {
 }
 
 void Director::handleTouch(int phase, int id, float frameX, float frameY) {
-    injectTouch(phase, id, convertToGL(Vec2(frameX, frameY)));
+    if (m_hostInput)
+        injectTouch(phase, id, convertToGL(Vec2(frameX, frameY)));
 }
 
 void Director::injectTouch(int phase, int id, const Vec2& designPoint) {
-    if (phase < 0 || phase > 3) {
-        KITE_ERROR("injectTouch: unknown phase %d", phase);
-        return;
-    }
-    m_touchDispatcher->dispatch(static_cast<TouchPhase>(phase), id, designPoint);
+    InputEvent input;
+    input.phase = phase;
+    input.id = id;
+    input.point = designPoint;
+    deliver(input);
 }
 
 void Director::handleBackKey() {
-    m_keypadDispatcher->dispatchBack();
+    if (m_hostInput)
+        deliver({InputEvent::Kind::Back, 0, 0, {}});
 }
 
 void Director::handleMenuKey() {
-    m_keypadDispatcher->dispatchMenu();
+    if (m_hostInput)
+        deliver({InputEvent::Kind::Menu, 0, 0, {}});
+}
+
+void Director::deliver(const InputEvent& input) {
+    if (input.kind == InputEvent::Kind::Touch && (input.phase < 0 || input.phase > 3)) {
+        KITE_ERROR("injectTouch: unknown phase %d", input.phase);
+        return;
+    }
+    if (m_inputObserver)
+        m_inputObserver(input);
+    switch (input.kind) {
+        case InputEvent::Kind::Touch:
+            m_touchDispatcher->dispatch(static_cast<TouchPhase>(input.phase), input.id,
+                                        input.point);
+            break;
+        case InputEvent::Kind::Back:
+            m_keypadDispatcher->dispatchBack();
+            break;
+        case InputEvent::Kind::Menu:
+            m_keypadDispatcher->dispatchMenu();
+            break;
+    }
+}
+
+void Director::queueInput(const InputEvent& input) {
+    m_queuedInput.push_back(input);
+}
+
+void Director::setInputObserver(std::function<void(const InputEvent&)> observer) {
+    m_inputObserver = std::move(observer);
+}
+
+void Director::setStepObserver(std::function<void()> observer) {
+    m_stepObserver = std::move(observer);
 }
 
 }  // namespace kite

@@ -6,7 +6,6 @@
 // scripts/record-summaries and the program built without that change's speed-ups.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "ProgramRun.h"
 
 #ifndef SKY_BINARY
 #error "SKY_BINARY must name the built desktop program"
@@ -64,33 +64,9 @@ std::string playCase(const std::string& args, const std::string& writable, int& 
                                      "http://127.0.0.1:9/v1/user/"};
     for (std::string& w : splitWords(args))
         argv.push_back(std::move(w));
-    int out[2];
-    if (pipe(out) != 0)
-        return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> raw;
-        for (std::string& a : argv)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execv(SKY_BINARY, raw.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    waitpid(pid, &status, 0);
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    std::string last =
-        text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    const testcommon::ProgramOutput o = testcommon::runProgram(argv);
+    status = o.status;
+    std::string last = o.lastLine();
     if (const size_t wall = last.find(" wall_seconds="); wall != std::string::npos)
         last.erase(wall);
     return last;

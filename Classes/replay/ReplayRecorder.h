@@ -1,0 +1,41 @@
+#pragma once
+// Records the runs played while it lives into one replay file: each run from the moment its
+// layer is built to the moment it leaves the stage (or the recorder finishes), with every
+// input the director delivers, a checksum every second and the figures it ended with. The
+// file is written again after each run, so a session cut short keeps the runs it finished.
+#include <string>
+
+#include "kite/Director.h"
+#include "replay/Replay.h"
+#include "replay/RunHook.h"
+
+class ReplayRecorder : public replay::RunListener {
+public:
+    explicit ReplayRecorder(std::string path);
+    ~ReplayRecorder() override;
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    /// Ends the run under way and writes the file; false (with `error()`) when it cannot.
+    bool finish();
+    const replay::File& file() const { return m_file; }
+    const std::string& error() const { return m_error; }
+
+    void onRunBuilt() override;
+    void onBackground(bool background) override;
+
+private:
+    void onInput(const kite::InputEvent& input);
+    void onStep();
+    uint32_t stepNow() const;
+    void add(replay::Input::Kind kind, int id = 0, float x = 0, float y = 0);
+    void endRun();
+    bool write();
+
+    std::string m_path;
+    std::string m_error;
+    replay::File m_file;
+    replay::Run m_run;
+    bool m_recording = false;
+    unsigned m_base = 0;
+};

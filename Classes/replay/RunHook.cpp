@@ -1,0 +1,36 @@
+#include "replay/RunHook.h"
+
+#include "kite/Application.h"
+
+namespace replay {
+
+namespace {
+RunListener* g_listener = nullptr;
+}
+
+void setRunListener(RunListener* listener) {
+    g_listener = listener;
+}
+
+RunListener* runListener() {
+    return g_listener;
+}
+
+void runBuilt() {
+    if (g_listener)
+        g_listener->onRunBuilt();
+}
+
+void moveApplication(bool background) {
+    if (g_listener)
+        g_listener->onBackground(background);
+    kite::Application* app = kite::Application::getInstance();
+    if (!app)
+        return;
+    if (background)
+        app->applicationDidEnterBackground();
+    else
+        app->applicationWillEnterForeground();
+}
+
+}  // namespace replay

@@ -1,0 +1,25 @@
+#pragma once
+// Where a run tells the replay side about itself: the run layer calls runBuilt when it is
+// built, and hosts send the application's trips to the background through here, so that a
+// recorder sees them and a player can give them back at the same step.
+
+namespace replay {
+
+class RunListener {
+public:
+    virtual ~RunListener() = default;
+    /// A run layer is being built, before it seeds its random stream.
+    virtual void onRunBuilt() = 0;
+    /// The application went to the background (true) or came back.
+    virtual void onBackground(bool background) = 0;
+};
+
+/// The one listener (a recorder or a player), or null.
+void setRunListener(RunListener* listener);
+RunListener* runListener();
+/// Called by the run layer as it is built.
+void runBuilt();
+/// A host's: the application goes to the background or comes back.
+void moveApplication(bool background);
+
+}  // namespace replay

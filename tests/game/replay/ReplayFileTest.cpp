@@ -1,0 +1,190 @@
+// The replay file as untrusted input: what a recorder writes reads back the same, and every
+// kind of damage (another version or build, a cut, a touch off the screen, steps past the
+// end, trailing bytes, a file too large) is refused with a line about it and no run.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "replay/Replay.h"
+
+namespace {
+
+replay::File sampleFile() {
+    replay::File f;
+    f.build = replay::buildIdentity();
+    replay::Run run;
+    run.start.clockEpoch = 1767225600;
+    run.start.clockElapsed = 12.345678901234;
+    run.start.actor = 2;
+    run.start.pet = 11;
+    run.start.airship = 20;
+    run.start.lucky = 601;
+    run.start.forcedBoss = 3;
+    run.start.items[30] = {4, true, 1, 2};
+    run.inputs.push_back({0, replay::Input::Kind::TouchBegan, 3, 100.25f, 200.5f});
+    run.inputs.push_back({0, replay::Input::Kind::TouchEnded, 3, 100.25f, 200.5f});
+    run.inputs.push_back({61, replay::Input::Kind::Back, 0, 0, 0});
+    run.inputs.push_back({90, replay::Input::Kind::Background, 0, 0, 0});
+    run.inputs.push_back({95, replay::Input::Kind::TouchBegan, 0, 854, 480});
+    run.checksums = {{0, 0xDEADBEEF}, {60, 7}, {120, 0}};
+    run.end = {130, 4200, 900, 31, 17};
+    f.runs.push_back(run);
+    f.runs.push_back(run);
+    return f;
+}
+
+TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
+    const replay::File f = sampleFile();
+    replay::File back;
+    std::string error;
+    ASSERT_TRUE(replay::decode(replay::encode(f), back, error)) << error;
+    ASSERT_EQ(back.runs.size(), 2u);
+    const replay::Run& r = back.runs[1];
+    EXPECT_EQ(r.start.clockEpoch, 1767225600);
+    EXPECT_EQ(r.start.clockElapsed, 12.345678901234);  // bit for bit
+    EXPECT_EQ(r.start.actor, 2);
+    EXPECT_EQ(r.start.forcedBoss, 3);
+    EXPECT_EQ(r.start.items[30].number, 2);
+    EXPECT_TRUE(r.start.items[30].buy);
+    ASSERT_EQ(r.inputs.size(), 5u);
+    EXPECT_EQ(r.inputs[2].step, 61u);
+    EXPECT_EQ(r.inputs[2].kind, replay::Input::Kind::Back);
+    EXPECT_EQ(r.inputs[0].x, 100.25f);
+    EXPECT_EQ(r.inputs[0].id, 3);
+    EXPECT_EQ(r.checksums[0].value, 0xDEADBEEFu);
+    EXPECT_EQ(r.checksums[2].step, 120u);
+    EXPECT_TRUE(r.end == f.runs[1].end);
+    EXPECT_EQ(replay::encode(back), replay::encode(f));
+}
+
+TEST(ReplayFileTest, ATenMinuteRunOfABusyPlayerStaysUnder64KiB) {
+    // Four taps a second for ten minutes, each a touch down and up, and a checksum a second.
+    replay::File f;
+    f.build = replay::buildIdentity();
+    replay::Run run;
+    run.start.pet = 10;
+    run.start.airship = 20;
+    const uint32_t steps = 10 * 60 * 60;
+    for (uint32_t s = 0; s < steps; s += 15) {
+        const float x = 400.123f + float(s % 400), y = 17.77f + float(s % 450);
+        run.inputs.push_back({s, replay::Input::Kind::TouchBegan, int(s % 8), x, y});
+        run.inputs.push_back({s, replay::Input::Kind::TouchEnded, int(s % 8), x, y});
+    }
+    for (uint32_t s = 0; s < steps; s += replay::kChecksumSteps)
+        run.checksums.push_back({s, s * 2654435761u});
+    run.end.steps = steps;
+    f.runs.push_back(run);
+    EXPECT_LT(replay::encode(f).size(), 64u * 1024);
+}
+
+/// The sample with one change made to its bytes.
+struct Damage {
+    const char* name;
+    std::string (*make)();
+    const char* expected;  // part of the error line
+};
+
+std::string withRun(void (*change)(replay::Run&)) {
+    replay::File f = sampleFile();
+    change(f.runs[0]);
+    return replay::encode(f);
+}
+
+const Damage kDamages[] = {
+    {"not a replay", [] { return std::string("GIF89a and then some"); }, "not a replay"},
+    {"empty", [] { return std::string(); }, "not a replay"},
+    {"another version",
+     [] {
+         std::string b = replay::encode(sampleFile());
+         b[4] = char(replay::kFormatVersion + 1);
+         return b;
+     },
+     "format version"},
+    {"another build",
+     [] {
+         replay::File f = sampleFile();
+         f.build = "0.0.1+0123456789abcdef";
+         return replay::encode(f);
+     },
+     "a replay of build 0.0.1+0123456789abcdef"},
+    {"no run",
+     [] {
+         replay::File f = sampleFile();
+         f.runs.clear();
+         return replay::encode(f);
+     },
+     "no run"},
+    {"truncated",
+     [] {
+         const std::string b = replay::encode(sampleFile());
+         return b.substr(0, b.size() - 3);
+     },
+     "truncated"},
+    {"trailing bytes", [] { return replay::encode(sampleFile()) + "x"; }, "after the last run"},
+    {"oversized", [] { return replay::encode(sampleFile()) + std::string(600 * 1024, '\0'); },
+     "more than"},
+    {"touch left of the screen",
+     [] { return withRun([](replay::Run& r) { r.inputs[0].x = -0.5f; }); }, "outside the screen"},
+    {"touch above the screen", [] { return withRun([](replay::Run& r) { r.inputs[1].y = 481; }); },
+     "outside the screen"},
+    {"touch not a number",
+     [] { return withRun([](replay::Run& r) { r.inputs[0].x = std::nanf(""); }); },
+     "outside the screen"},
+    {"input steps out of order",
+     [] { return withRun([](replay::Run& r) { r.inputs[3].step = 10; }); }, "an input's step"},
+    {"input past the end",
+     [] { return withRun([](replay::Run& r) { r.inputs.back().step = 131; }); },
+     "past the run's end"},
+    {"checksum past the end",
+     [] { return withRun([](replay::Run& r) { r.checksums.back().step = 200; }); },
+     "past the run's end"},
+    {"two checksums at one step",
+     [] { return withRun([](replay::Run& r) { r.checksums[2].step = 60; }); }, "one step"},
+    {"unknown actor", [] { return withRun([](replay::Run& r) { r.start.actor = 9; }); }, "actor"},
+    {"unknown boss", [] { return withRun([](replay::Run& r) { r.start.forcedBoss = 5; }); },
+     "boss"},
+    {"run too long",
+     [] { return withRun([](replay::Run& r) { r.end.steps = replay::kMaxSteps + 1; }); },
+     "length in steps"},
+};
+
+class ReplayDamageTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(ReplayDamageTest, IsRefusedWithALineAboutIt) {
+    replay::File out = sampleFile();
+    std::string error;
+    EXPECT_FALSE(replay::decode(GetParam().make(), out, error));
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_TRUE(out.runs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, ReplayDamageTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
+
+TEST(ReplayFileTest, EveryCutOfAFileIsRefused) {
+    const std::string bytes = replay::encode(sampleFile());
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        replay::File out;
+        std::string error;
+        EXPECT_FALSE(replay::decode(bytes.substr(0, n), out, error)) << n;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ReplayFileTest, AMissingFileIsAClearError) {
+    replay::File out;
+    std::string error;
+    EXPECT_FALSE(replay::load("no/such/replay.bin", out, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+}  // namespace
