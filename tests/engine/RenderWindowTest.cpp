@@ -1,6 +1,9 @@
 // The desktop window layer: SDL events become touches in design points, the Back key and
 // background reports; real time becomes fixed director steps.
 #include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "RenderTestUtil.h"
 #include "kite/Window.h"
@@ -105,6 +108,23 @@ TEST_F(RenderWindowTest, EscapeAndBackspaceAreTheBackKey) {
     push(key(SDLK_a));
     m_window->pollEvents();
     EXPECT_EQ(m_layer->log, (std::vector<std::string>{"back", "back"}));
+}
+
+TEST_F(RenderWindowTest, F12SavesTheFrameInTheWritableFolderWithoutOverwriting) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kite-shot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    FileUtils::getInstance()->setWritablePath(dir.string());
+    Director::getInstance()->mainLoop(true);
+    push(key(SDLK_F12));
+    m_window->pollEvents();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "screenshot-1.png"));
+    push(key(SDLK_F12));
+    m_window->pollEvents();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "screenshot-2.png"));
+    EXPECT_GT(std::filesystem::file_size(dir / "screenshot-1.png"), 0u);
+    EXPECT_TRUE(m_layer->log.empty());  // no input for the game
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderWindowTest, FocusLossAndMinimiseReportTheBackgroundOnce) {

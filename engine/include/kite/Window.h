@@ -38,6 +38,9 @@ public:
     /// when none is due yet, sleeps until one is.
     void stepRealTime();
     void setFullscreen(bool on);
+    /// Saves the last frame drawn as "screenshot-N.png" in the writable folder (the next
+    /// free N; F12 does it); the path, or empty when nothing was saved.
+    std::string saveScreenshot();
     bool isFullscreen() const { return m_fullscreen; }
 
     /// Called with true on focus loss or minimise, false when the window comes back.

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "kite/Director.h"
+#include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/TextureCache.h"
 #include "kite/TouchDispatcher.h"
@@ -13,6 +16,7 @@ namespace kite {
 namespace {
 // After a stall (debugger, dragging the window) the game does not race to catch up.
 constexpr int kMaxStepsPerCall = 5;
+constexpr int kMaxScreenshots = 9999;
 constexpr int kMouseTouchId = 0;
 }  // namespace
 
@@ -137,6 +141,8 @@ void Window::handleEvent(const SDL_Event& e) {
                 break;
             if (e.key.keysym.sym == SDLK_F11)
                 setFullscreen(!m_fullscreen);
+            if (e.key.keysym.sym == SDLK_F12)
+                saveScreenshot();
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                 e.key.keysym.sym == SDLK_AC_BACK)
                 director->handleBackKey();
@@ -166,6 +172,23 @@ void Window::handleEvent(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+std::string Window::saveScreenshot() {
+    // The next free number: earlier pictures are never overwritten.
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    for (int n = 1; n <= kMaxScreenshots; ++n) {
+        const std::string path = folder + "screenshot-" + std::to_string(n) + ".png";
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            continue;
+        if (!m_renderer->saveScreenshot(path))
+            return "";
+        KITE_LOG("window: screenshot saved as %s", path.c_str());
+        return path;
+    }
+    KITE_WARN("window: %d screenshots in %s already; none saved", kMaxScreenshots, folder.c_str());
+    return "";
 }
 
 bool Window::pollEvents() {
