@@ -1,6 +1,9 @@
 #include "ServerHarness.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -94,6 +97,41 @@ std::string ServerHarness::login(const std::string& device) {
 
 int64_t ServerHarness::uidOf(const std::string& token) {
     return get("get_tili_info", {{"utoken", token}}).body["userInfo"]["uid"].asInt();
+}
+
+/// A raw TCP connection to 127.0.0.1:port; -1 when it cannot be made.
+int connectTo(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+Drippers::Drippers(int port, int count, std::chrono::milliseconds tick) {
+    for (int i = 0; i < count; ++i)
+        m_fds.push_back(connectTo(port));
+    m_thread = std::thread([this, tick] {
+        const std::string request =
+            "GET /v1/user/login?channelID=0&mac=drip" + std::string(2000, 'x') + " HTTP/1.1\r\n";
+        for (size_t at = 0; !m_stop && at < request.size(); ++at) {
+            for (int fd : m_fds)
+                ::send(fd, &request[at], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(tick);
+        }
+    });
+}
+
+Drippers::~Drippers() {
+    m_stop = true;
+    m_thread.join();
+    for (int fd : m_fds)
+        ::close(fd);
 }
 
 int64_t playerValue(Database& db, int64_t uid, const std::string& column) {

@@ -5,11 +5,14 @@
 #include <httplib.h>
 #include <json/value.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GameServer.h"
 #include "HttpServer.h"
@@ -64,6 +67,24 @@ private:
     std::thread m_thread;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<httplib::Client> m_client;
+};
+
+/// A raw TCP connection to 127.0.0.1:port; -1 when it cannot be made.
+int connectTo(int port);
+
+/// Sockets that send one request a byte at a time, a byte per tick each, until destroyed.
+class Drippers {
+public:
+    Drippers(int port, int count, std::chrono::milliseconds tick);
+    ~Drippers();
+    Drippers(const Drippers&) = delete;
+    Drippers& operator=(const Drippers&) = delete;
+    const std::vector<int>& fds() const { return m_fds; }
+
+private:
+    std::vector<int> m_fds;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 /// Reads one integer column of a player row.

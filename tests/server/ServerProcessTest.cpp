@@ -74,6 +74,7 @@ public:
         return -1;
     }
     int port() const { return m_port; }
+    void send(int sig) const { kill(m_pid, sig); }
     ~ServerProcess() {
         if (m_pid > 0)
             signal(SIGKILL);
@@ -311,6 +312,16 @@ TEST(ServerProcess, VerboseLogsEveryRequestAlsoTheOnesRefusedEarly) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
     EXPECT_EQ(text.find("evil"), std::string::npos) << text;
+}
+
+TEST(ServerProcess, SigtermEndsItWithinSecondsWhileClientsDrip) {
+    TempDir dir;
+    ServerProcess server((dir.path() / "sky.db").string());
+    Drippers drippers(server.port(), 50, std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.send(SIGTERM);
+    const int status = server.exitWithin(3);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ServerProcess, RefusesADatabaseItCannotOpen) {

@@ -1,17 +1,13 @@
 // Clients that are slow on purpose: idle sockets, requests sent a byte at a time, bodies where
 // none belong. None of them may hold the server from the others, nor from stopping.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
-#include <vector>
 
 #include "ServerHarness.h"
 
@@ -19,20 +15,6 @@ namespace skyserver::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-/// A raw TCP connection to 127.0.0.1:port; -1 when it cannot be made.
-int connectTo(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
-}
 
 void sendAll(int fd, const std::string& text) {
     size_t sent = 0;
@@ -62,36 +44,6 @@ std::optional<std::string> readUntilClosed(int fd, std::chrono::milliseconds wai
         got.append(buf, static_cast<size_t>(n));
     }
 }
-
-/// Sockets that send one request a byte at a time, a byte per tick each, until stopped.
-class Drippers {
-public:
-    Drippers(int port, int count, std::chrono::milliseconds tick) {
-        for (int i = 0; i < count; ++i)
-            m_fds.push_back(connectTo(port));
-        m_thread = std::thread([this, tick] {
-            const std::string request = "GET /v1/user/login?channelID=0&mac=drip" +
-                                        std::string(2000, 'x') + " HTTP/1.1\r\n";
-            for (size_t at = 0; !m_stop && at < request.size(); ++at) {
-                for (int fd : m_fds)
-                    ::send(fd, &request[at], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                std::this_thread::sleep_for(tick);
-            }
-        });
-    }
-    ~Drippers() {
-        m_stop = true;
-        m_thread.join();
-        for (int fd : m_fds)
-            ::close(fd);
-    }
-    const std::vector<int>& fds() const { return m_fds; }
-
-private:
-    std::vector<int> m_fds;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 TEST(SlowClients, HundredsOfIdleAndDrippingConnectionsDoNotStarveTheOthers) {
     // Limits longer than the clients' patience: only room for everyone serves them in time.
