@@ -95,6 +95,8 @@ Json::Value login(Session& s, const QueryString& q) {
     }
     if (!uid) {
         uid = s.players.create(device, channel, s.now);
+        if (s.metrics)
+            s.metrics->playerCreated();
         created = true;
     }
     auto token = Token::generate();

@@ -1,5 +1,7 @@
 #include "GameServer.h"
 
+#include <chrono>
+
 #include "Admin.h"
 #include "Endpoints.h"
 #include "Log.h"
@@ -123,8 +125,12 @@ bool GameServer::isLoopback(const std::string& address) {
 }
 
 HttpReply GameServer::handle(const HttpRequest& request) {
+    const auto started = std::chrono::steady_clock::now();
     Trace trace;
     const HttpReply reply = route(request, trace);
+    m_metrics.request(
+        trace.what, reply.status,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     if (m_options.verbose) {
         Log::info(trace.what + " uid=" + std::to_string(trace.uid) +
                   " status=" + std::to_string(reply.status) + " ret=" + std::to_string(trace.ret));
@@ -218,6 +224,7 @@ void GameServer::runDatabaseThread() {
 
 void GameServer::runBatch(const std::vector<Job*>& batch) {
     std::lock_guard lock(m_mutex);
+    const auto started = std::chrono::steady_clock::now();
     try {
         Transaction tx(*m_db);
         for (Job* job : batch) {
@@ -235,6 +242,8 @@ void GameServer::runBatch(const std::vector<Job*>& batch) {
             m_db->prepare("RELEASE request").run();
         }
         tx.commit();
+        m_metrics.transaction(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     } catch (const std::exception& e) {
         // Nothing of this batch was kept, so nothing of it may be acknowledged.
         Log::error(std::string("commit failed: ") + e.what());
@@ -244,8 +253,9 @@ void GameServer::runBatch(const std::vector<Job*>& batch) {
 }
 
 void GameServer::runJob(Job& job) {
-    Session s{*m_db,    PlayerStore(*m_db),           m_random, m_clock.now(),
-              job.peer, m_options.newAccountsPerHour, {},       {}};
+    Session s{*m_db,     PlayerStore(*m_db),           m_random, m_clock.now(),
+              job.peer,  m_options.newAccountsPerHour, {},       {},
+              &m_metrics};
     if (job.token) {
         const auto found = s.players.uidByTokenHash(job.tokenHash);
         if (!found) {

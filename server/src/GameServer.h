@@ -18,6 +18,7 @@
 
 #include "Clock.h"
 #include "Database.h"
+#include "Metrics.h"
 #include "Random.h"
 
 namespace skyserver {
@@ -51,6 +52,7 @@ public:
     GameServer& operator=(const GameServer&) = delete;
     HttpReply handle(const HttpRequest& request);
     Clock& clock() { return m_clock; }
+    Metrics& metrics() { return m_metrics; }
 
     /// Called once, from a server thread, when the database file was deleted or replaced while
     /// serving; every request is refused from then on (503). Set before serving.
@@ -87,6 +89,7 @@ private:
     ServerOptions m_options;
     Clock m_clock;
     Random m_random;
+    Metrics m_metrics;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueReady;

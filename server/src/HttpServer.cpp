@@ -32,7 +32,7 @@ bool hasBody(const httplib::Request& req) {
 
 class HttpServer::Transport : public httplib::Server {
 public:
-    explicit Transport(HttpLimits limits) : m_limits(limits) {
+    Transport(HttpLimits limits, Metrics& metrics) : m_limits(limits), m_metrics(metrics) {
         new_task_queue = [this] { return new ConnectionPool(m_limits.connections); };
     }
 
@@ -78,22 +78,25 @@ private:
         if (m_closing)
             return false;
         m_open.insert(fd);
+        m_metrics.connectionOpened();
         return true;
     }
 
     void forget(int fd) {
         std::lock_guard lock(m_openMutex);
         m_open.erase(fd);
+        m_metrics.connectionClosed();
     }
 
     const HttpLimits m_limits;
+    Metrics& m_metrics;
     std::mutex m_openMutex;  // the descriptors are closed only after they leave m_open
     std::set<int> m_open;
     bool m_closing = false;
 };
 
 HttpServer::HttpServer(GameServer& game, HttpLimits limits)
-    : m_game(game), m_http(std::make_unique<Transport>(limits)) {
+    : m_game(game), m_http(std::make_unique<Transport>(limits, game.metrics())) {
     m_http->set_payload_max_length(GameServer::kMaxBodyBytes);
     m_http->set_tcp_nodelay(true);
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {

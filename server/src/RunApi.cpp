@@ -116,6 +116,8 @@ bool plausibleRun(Session& s, const Fight& fight, const RunReport& run, std::str
     const rules::RunBudget most = rules::runBudget(seconds);
     if (run.distance <= most.distance && run.record <= most.score && run.gold <= most.gold)
         return true;
+    if (s.metrics)
+        s.metrics->settlementRefused(endpoint);
     Log::info(std::string(endpoint) + ": refused results of uid " + std::to_string(s.player.uid) +
               " after " + std::to_string(seconds) + " s: distance " + std::to_string(run.distance) +
               ", score " + std::to_string(run.record) + ", gold " + std::to_string(run.gold) +

@@ -23,6 +23,8 @@ constexpr const char* kHelp =
     "  --db FILE              the database; created (mode 0600) and migrated on start\n"
     "  --listen HOST:PORT     address to listen on (default: 127.0.0.1:8090); port 0 picks\n"
     "                         a free port. Plain HTTP: keep it on loopback\n"
+    "  --console HOST:PORT    serve the operator's metrics (GET /metrics) on this loopback\n"
+    "                         address, apart from the game's (off by default)\n"
     "  --admin-loopback       answer the admin path to loopback peers (off by default)\n"
     "  --seed N               repeatable random draws; tokens never use it\n"
     "  --accounts-per-hour N  new accounts one address may create in an hour (default 1000)\n"
@@ -62,6 +64,8 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
         config.db = value;
     } else if (key == "listen") {
         config.listen = value;
+    } else if (key == "console") {
+        config.console = value;
     } else if (key == "seed") {
         const auto seed = parseDecimal(value, 0, INT64_MAX);
         if (!seed) {
@@ -95,8 +99,8 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
 }
 
 bool takesValue(const std::string& key) {
-    return key == "db" || key == "listen" || key == "seed" || key == "clock-rate" ||
-           key == "accounts-per-hour" || key == "config";
+    return key == "db" || key == "listen" || key == "console" || key == "seed" ||
+           key == "clock-rate" || key == "accounts-per-hour" || key == "config";
 }
 
 }  // namespace

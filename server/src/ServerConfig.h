@@ -1,7 +1,7 @@
 #pragma once
 // What the server runs with: built-in defaults, then a configuration file, then the command
 // line. The file holds `key = value` lines whose keys are the long options without their
-// dashes (`listen`, `db`, `admin-loopback`, `seed`, `accounts-per-hour`, `clock-rate`,
+// dashes (`listen`, `console`, `db`, `admin-loopback`, `seed`, `accounts-per-hour`, `clock-rate`,
 // `verbose`); `#` starts a comment.
 
 #include <filesystem>
@@ -15,6 +15,7 @@ namespace skyserver {
 struct ServerConfig {
     std::string db;
     std::string listen = "127.0.0.1:8090";
+    std::string console;  // the operator's address (metrics); empty: none
     ServerOptions options;
     bool help = false;
     bool version = false;

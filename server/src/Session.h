@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Database.h"
+#include "Metrics.h"
 #include "Player.h"
 #include "PlayerStore.h"
 #include "QueryString.h"
@@ -23,6 +24,7 @@ struct Session {
     int64_t newAccountsPerHour;  // from one peer
     std::string token;           // the token this request carried (empty for login)
     Player player;
+    Metrics* metrics = nullptr;  // the server's counters; none in offline tools
 };
 
 /// A JSON integer that always fits the client's int32 fields.

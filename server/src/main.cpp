@@ -1,4 +1,5 @@
-// skyserver [--config FILE] [--db FILE] [--listen HOST:PORT] [--admin-loopback] [--seed N]
+// skyserver [--config FILE] [--db FILE] [--listen HOST:PORT] [--console HOST:PORT]
+//           [--admin-loopback] [--seed N]
 //           [--clock-rate N] [--verbose]
 // skyserver admin --db FILE COMMAND ...
 
@@ -9,11 +10,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AdminCommand.h"
+#include "ConsoleServer.h"
 #include "GameServer.h"
 #include "HttpServer.h"
 #include "Log.h"
@@ -31,6 +35,22 @@ std::filesystem::path programDir() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : self.parent_path();
+}
+
+/// Splits HOST:PORT (HOST may be [v6]); false when it is not of that form.
+bool splitAddress(const std::string& address, std::string& host, int& port) {
+    const size_t colon = address.rfind(':');
+    const auto number =
+        colon == std::string::npos
+            ? std::nullopt
+            : skyserver::parseDecimal(std::string_view(address).substr(colon + 1), 0, 65535);
+    if (!number || colon == 0)
+        return false;
+    host = address.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    port = static_cast<int>(*number);
+    return true;
 }
 
 }  // namespace
@@ -57,15 +77,19 @@ int main(int argc, char** argv) {
     const ServerOptions& options = config.options;
     if (dbPath.empty())
         return usage("--db FILE is required (or db in the configuration file)");
-    const size_t colon = listen.rfind(':');
-    const auto port = colon == std::string::npos
-                          ? std::nullopt
-                          : parseDecimal(std::string_view(listen).substr(colon + 1), 0, 65535);
-    if (!port || colon == 0)
+    std::string host;
+    int port = 0;
+    if (!splitAddress(listen, host, port))
         return usage("--listen needs HOST:PORT");
-    std::string host = listen.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-        host = host.substr(1, host.size() - 2);
+    std::string consoleHost;
+    int consolePort = 0;
+    if (!config.console.empty()) {
+        if (!splitAddress(config.console, consoleHost, consolePort))
+            return usage("--console needs HOST:PORT");
+        if (!GameServer::isLoopback(consoleHost) && consoleHost != "localhost")
+            return usage("--console must be a loopback address");
+        if (consolePort != 0 && consolePort == port)
+            return usage("--console needs a port of its own, not the game's");
     }
 
     // Stop on SIGINT / SIGTERM from a thread of our own: httplib's stop is not signal-safe.
@@ -85,9 +109,19 @@ int main(int argc, char** argv) {
     // A database file deleted under the server: stop rather than answer into nothing.
     game->setOnLost([] { kill(getpid(), SIGTERM); });
     HttpServer http(*game);
-    if (!http.bind(host, static_cast<int>(*port))) {
+    if (!http.bind(host, port)) {
         Log::error("cannot listen on " + listen);
         return 1;
+    }
+    std::unique_ptr<ConsoleServer> console;
+    std::thread consoleThread;
+    if (!config.console.empty()) {
+        console = std::make_unique<ConsoleServer>(*game);
+        if (!console->bind(consoleHost, consolePort)) {
+            Log::error("cannot listen on " + config.console);
+            return 1;
+        }
+        consoleThread = std::thread([&] { console->run(); });
     }
     std::thread stopper([&] {
         int sig = 0;
@@ -99,6 +133,10 @@ int main(int argc, char** argv) {
         http.waitUntilReady(finished);
         if (finished)
             return;
+        if (console) {
+            console->waitUntilReady(finished);
+            Log::info("console on " + consoleHost + ":" + std::to_string(console->port()));
+        }
         std::printf("skyserver listening on %s:%d\n", host.c_str(), http.port());
         std::fflush(stdout);
     });
@@ -109,6 +147,10 @@ int main(int argc, char** argv) {
         // run() also ends when the listener fails; wake the stopper so it can be joined.
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
+    }
+    if (console) {
+        console->stop();
+        consoleThread.join();
     }
     Log::info("stopped");
     return ok && !game->lost() ? 0 : 1;
