@@ -13,6 +13,7 @@ std::optional<int64_t> Admin::creditPayment(int64_t uid, int tier, int64_t now) 
     auto p = m_players.load(uid);
     if (!p || p->isBot)
         return std::nullopt;
+    m_players.setReason(now, "admin credit_payment tier=" + std::to_string(tier));
     const auto& t = rules::kRechargeTiers[static_cast<size_t>(tier)];
     const int64_t gems = t.rmb * rules::kGemsPerYuan + t.giveDiamond;
     credit(p->gems, gems);
@@ -28,11 +29,12 @@ std::optional<int64_t> Admin::uidOfDevice(const std::string& deviceId) {
     return m_players.uidByDevice(deviceId);
 }
 
-std::string Admin::grant(int64_t uid, const Grant& g, int64_t now) {
+std::string Admin::grant(int64_t uid, const Grant& g, int64_t now, const std::string& reason) {
     Transaction tx(m_db);
     auto p = m_players.load(uid);
     if (!p)
         return "no such player";
+    m_players.setReason(now, "admin grant: " + reason);
     credit(p->gold, g.gold);
     credit(p->gems, g.gems);
     credit(p->points, g.points);

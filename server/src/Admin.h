@@ -26,8 +26,8 @@ public:
     };
     /// Adds the amounts (negative takes, never below 0). Returns what stopped it (an unknown
     /// player, or a level that would un-own a starting item or the current choice), else empty;
-    /// nothing changes then.
-    std::string grant(int64_t uid, const Grant& g, int64_t now);
+    /// nothing changes then. The ledger's rows of the grant name `reason`, the operator's words.
+    std::string grant(int64_t uid, const Grant& g, int64_t now, const std::string& reason);
 
     /// Checks the text limits; returns an error message or empty.
     static std::string checkNotice(const Notice& n);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Admin.h"
 #include "Clock.h"
 #include "DemoContent.h"
+#include "Ledger.h"
 #include "QueryString.h"
 #include "Schema.h"
 #include "SqliteDatabase.h"
@@ -30,9 +32,22 @@ constexpr const char* kUsage =
     "       [--prop12 N] [--prop13 N] [--prop14 N] [--prop16 N]\n"
     "                                            send mail, optionally with a reward\n"
     "  grant --uid N [--gold N] [--gems N] [--points N] [--score N] [--stamina N]\n"
-    "        [--propK N ...]                     add to a player's balances or item counts\n"
+    "        [--propK N ...] [--reason TEXT]     add to a player's balances or item counts\n"
+    "  ledger --uid N [--last N]                 why the player's balances changed\n"
+    "  audit                                     recompute every balance from the ledger and\n"
+    "                                            list the players whose stored value differs\n"
     "  demo                                      two notices and three mails, into a database\n"
     "                                            that has none yet\n";
+
+/// "YYYY-MM-DD HH:MM:SS" in UTC.
+std::string utcTime(int64_t epochSeconds) {
+    const auto t = static_cast<time_t>(epochSeconds);
+    tm parts{};
+    gmtime_r(&t, &parts);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &parts);
+    return buf;
+}
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -77,8 +92,10 @@ bool takes(const std::string& command, const std::string& key) {
     }
     if (command == "grant") {
         return key == "uid" || key == "gold" || key == "gems" || key == "points" ||
-               key == "score" || key == "stamina" || prop.has_value();
+               key == "score" || key == "stamina" || key == "reason" || prop.has_value();
     }
+    if (command == "ledger")
+        return key == "uid" || key == "last";
     return false;
 }
 
@@ -120,7 +137,7 @@ int runAdminCommand(int argc, char** argv) {
     if (command.empty())
         return usage("");
     if (command != "players" && command != "notice" && command != "mail" && command != "grant" &&
-        command != "demo")
+        command != "demo" && command != "ledger" && command != "audit")
         return usage("unknown command " + command);
     for (const auto& [key, value] : opt.values) {
         if (!takes(command, key))
@@ -187,6 +204,31 @@ int runAdminCommand(int argc, char** argv) {
             std::printf("mail %lld sent\n", static_cast<long long>(*id));
             return 0;
         }
+        if (command == "ledger") {
+            if (!opt.has("uid"))
+                return usage("--uid N is required");
+            const int64_t uid = opt.number("uid", 1, INT32_MAX, 0);
+            const auto last = static_cast<int>(opt.number("last", 1, INT32_MAX, 0));
+            std::printf("id\ttime\twhat\tdelta\tbalance\treason\n");
+            for (const auto& r : Ledger::of(*db, uid, last)) {
+                std::printf("%lld\t%s\t%s\t%+lld\t%lld\t%s\n", static_cast<long long>(r.id),
+                            utcTime(r.at).c_str(), r.what.c_str(), static_cast<long long>(r.delta),
+                            static_cast<long long>(r.balance), r.reason.c_str());
+            }
+            return 0;
+        }
+        if (command == "audit") {
+            const auto wrong = Ledger::audit(*db);
+            for (const auto& m : wrong) {
+                std::printf("uid %lld: %s is %lld, the ledger adds up to %lld\n",
+                            static_cast<long long>(m.uid), m.what.c_str(),
+                            static_cast<long long>(m.stored), static_cast<long long>(m.recomputed));
+            }
+            if (!wrong.empty())
+                return 1;
+            std::printf("every balance matches the ledger\n");
+            return 0;
+        }
         // The one command left: grant.
         if (!opt.has("uid"))
             return usage("--uid N is required");
@@ -203,7 +245,8 @@ int runAdminCommand(int argc, char** argv) {
                 g.props.emplace_back(static_cast<int>(*index), opt.number(key, -kMax, kMax, 0));
             }
         }
-        if (auto problem = admin.grant(opt.number("uid", 1, INT32_MAX, 0), g, clock.now());
+        if (auto problem = admin.grant(opt.number("uid", 1, INT32_MAX, 0), g, clock.now(),
+                                       opt.has("reason") ? opt.text("reason") : "operator");
             !problem.empty()) {
             return usage(problem);
         }

@@ -27,6 +27,20 @@ HttpReply ok(const Json::Value& v) {
     return {200, writeJson(v)};
 }
 
+/// Why a request changes balances, for the ledger: its endpoint and the fight, mail, item or
+/// opponent it names.
+std::string ledgerReason(const Endpoint& endpoint, const QueryString& params) {
+    std::string reason(endpoint.name);
+    for (const char* key : {"fightID", "item_id", "pk_player_uid"}) {
+        const std::string* value = params.find(key);
+        if (value && parseDecimal(*value, INT32_MIN, INT32_MAX)) {
+            const bool mail = endpoint.name == "get_system_info_reward";
+            reason += std::string(" ") + (mail ? "mail" : key) + "=" + *value;
+        }
+    }
+    return reason;
+}
+
 }  // namespace
 
 struct GameServer::Job {
@@ -256,6 +270,7 @@ void GameServer::runJob(Job& job) {
     Session s{*m_db,     PlayerStore(*m_db),           m_random, m_clock.now(),
               job.peer,  m_options.newAccountsPerHour, {},       {},
               &m_metrics};
+    s.players.setReason(s.now, ledgerReason(*job.endpoint, job.params));
     if (job.token) {
         const auto found = s.players.uidByTokenHash(job.tokenHash);
         if (!found) {

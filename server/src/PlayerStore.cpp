@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "Ledger.h"
 #include "NameRules.h"
 
 namespace skyserver {
@@ -142,10 +143,16 @@ int64_t PlayerStore::create(const std::string& deviceId, const std::string& chan
     const std::string name = "pilot" + std::to_string(uid);
     auto st = m_db.prepare("UPDATE players SET name = ?, name_key = ? WHERE uid = ?");
     st.bind(1, name).bind(2, NameRules::lookAlikeKey(name)).bind(3, uid).run();
+    Ledger::opening(m_db, *load(uid), now, "new account");
     return uid;
 }
 
 void PlayerStore::save(const Player& p, const Player* before) {
+    if (before) {
+        Ledger::record(m_db, *before, p, m_now, m_reason);
+    } else if (const auto stored = load(p.uid)) {
+        Ledger::record(m_db, *stored, p, m_now, m_reason);
+    }
     // Writing only what changed keeps untouched indexes (name, ranking) out of the commit.
     std::string sql = "UPDATE players SET ";
     bool any = false;

@@ -14,12 +14,20 @@ class PlayerStore {
 public:
     explicit PlayerStore(Database& db) : m_db(db) {}
 
+    /// When and why the changes saved from now on happen: every change of a balance or an
+    /// item count is written to the ledger with them.
+    void setReason(int64_t now, std::string reason) {
+        m_now = now;
+        m_reason = std::move(reason);
+    }
+
     std::optional<Player> load(int64_t uid);
     std::optional<int64_t> uidByTokenHash(const std::string& hash);
     std::optional<int64_t> uidByDevice(const std::string& deviceId);
     /// New account with the starting values and the default name "pilot<uid>".
     int64_t create(const std::string& deviceId, const std::string& channel, int64_t now);
-    /// Writes the row; with `before`, only the columns that differ from it.
+    /// Writes the row; with `before` (the row as loaded), only the columns that differ from it.
+    /// The ledger gets a row for each balance or item count that changed.
     void save(const Player& p, const Player* before = nullptr);
     void setTokenHash(int64_t uid, const std::string& hash);
     void setChannel(int64_t uid, const std::string& channel);
@@ -46,6 +54,8 @@ public:
 
 private:
     Database& m_db;
+    int64_t m_now = 0;
+    std::string m_reason;
 };
 
 }  // namespace skyserver

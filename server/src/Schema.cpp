@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "GameRules.h"
+#include "Ledger.h"
 #include "NameRules.h"
+#include "PlayerStore.h"
 #include "SqliteDatabase.h"
 
 namespace skyserver {
@@ -151,7 +153,36 @@ CREATE TABLE account_creations (
 ) {no_rowid};
 )sql";
 
-constexpr std::array<const char*, 4> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4};
+// The wallet ledger: why every balance and item count changed (Ledger.h). Only appended to;
+// its rows outlive their player row, as a record should.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE ledger (
+    id {serial},
+    uid {int} NOT NULL,
+    at {int} NOT NULL,
+    what TEXT NOT NULL,
+    delta {int} NOT NULL,
+    balance {int} NOT NULL,
+    reason TEXT NOT NULL
+);
+CREATE INDEX ledger_uid ON ledger (uid, id);
+)sql";
+
+constexpr std::array<const char*, 5> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
+                                                 kVersion5};
+
+/// What the players hold when the ledger starts: their first rows.
+void openLedger(Database& db, int64_t now) {
+    std::vector<int64_t> uids;
+    {
+        auto st = db.prepare("SELECT uid FROM players ORDER BY uid");
+        while (st.step())
+            uids.push_back(st.integer(0));
+    }
+    PlayerStore players(db);
+    for (const int64_t uid : uids)
+        Ledger::opening(db, *players.load(uid), now, "opening balance");
+}
 
 void seedBots(Database& db, int64_t now) {
     for (const auto& bot : rules::kBots) {
@@ -239,6 +270,8 @@ void migrateFrom(Database& db, int64_t version, int64_t now) {
             seedBots(db, now);
         if (v == 2)
             fillNameKeys(db);
+        if (v == 4)
+            openLedger(db, now);
     }
     db.exec("DELETE FROM schema_version");
     auto st = db.prepare("INSERT INTO schema_version (version) VALUES (?)");
