@@ -63,16 +63,10 @@ void PropModel::move(float) {
     const kite::Rect catchBox(box.origin.x + 0.1f * size.width, box.origin.y + 0.1f * size.height,
                               box.size.width - 0.2f * size.width,
                               box.size.height - 0.2f * size.height);
-    kite::RefArray* bullets = runbridge::actorBullets();
-    if (!bullets)
-        return;
     // The last bullet in the array that touches the catch box is the one caught.
-    const int i = runbridge::lastActorBulletTouching(catchBox);
-    if (i < 0)
+    const kite::RefPtr<kite::Node> bullet = runbridge::takeActorBulletTouching(catchBox);
+    if (!bullet)
         return;
-    auto* bullet = bullets->at<kite::Node>(unsigned(i));
-    kite::RefPtr<kite::Node> hold(bullet);
-    bullets->removeObjectAtIndex(unsigned(i));
     bullet->pauseSchedulerAndActions();
     bullet->setVisible(false);
     bullet->removeFromParent();

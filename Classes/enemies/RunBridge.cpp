@@ -45,9 +45,9 @@ kite::RefArray* actorBullets() {
     return a ? a->getM_pBulletArray() : nullptr;
 }
 
-int lastActorBulletTouching(const kite::Rect& box) {
+kite::RefPtr<kite::Node> takeActorBulletTouching(const kite::Rect& box) {
     ActorSprite* a = actor();
-    return a ? a->lastBulletTouching(box) : -1;
+    return a ? a->takeBulletTouching(box) : nullptr;
 }
 
 void applyBubble(int kind) {

@@ -2,6 +2,7 @@
 // The enemies' calls into the run half (the craft, the status bar, the background and the run
 // layer), gathered in one small file. Every call is skipped when the registry holds null for
 // the object it needs.
+#include "kite/Ref.h"
 #include "kite/Types.h"
 
 namespace kite {
@@ -19,8 +20,9 @@ void hitActor(int damage);
 bool actorSprinting();
 /// The craft's bullets in flight, or null.
 kite::RefArray* actorBullets();
-/// The index in actorBullets() of the last bullet whose box meets `box`, or -1.
-int lastActorBulletTouching(const kite::Rect& box);
+/// Takes the last of actorBullets() whose box meets `box` out of the array and returns it
+/// (still on the screen), or null.
+kite::RefPtr<kite::Node> takeActorBulletTouching(const kite::Rect& box);
 /// The power of a collected bubble (the kinds of RecoverHPProp).
 void applyBubble(int kind);
 

@@ -581,8 +581,13 @@ void ActorSprite::addBulletStep2(int stream, const char* frameName) {
         bullet->runAction(ScaleBy::create(0.04f, 2));
 }
 
-int ActorSprite::lastBulletTouching(const Rect& box) {
-    return m_pBulletArray ? m_bulletBoxes.lastTouching(*m_pBulletArray, box) : -1;
+RefPtr<Node> ActorSprite::takeBulletTouching(const Rect& box) {
+    if (!m_pBulletArray)
+        return nullptr;
+    RefPtr<Node> bullet(m_bulletBoxes.lastTouching(*m_pBulletArray, box));
+    if (bullet)
+        m_bulletBoxes.take(*m_pBulletArray, bullet);
+    return bullet;
 }
 
 void ActorSprite::removeBullet(Node* bullet) {

@@ -35,8 +35,9 @@ public:
         m_pBulletArray = v;
         m_bulletBoxes.forget();
     }
-    /// The index of the last bullet in flight whose box meets `box`, or -1.
-    int lastBulletTouching(const kite::Rect& box);
+    /// Takes the last bullet in flight whose box meets `box` out of the bullet array and
+    /// returns it (still on the screen), or null when none does.
+    kite::RefPtr<kite::Node> takeBulletTouching(const kite::Rect& box);
     virtual bool getIsTouchEnable() const { return m_isTouchEnable; }
     virtual void setIsTouchEnable(bool v) { m_isTouchEnable = v; }
     virtual bool getM_bIsFire() const { return m_bIsFire; }

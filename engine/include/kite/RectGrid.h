@@ -34,14 +34,18 @@ public:
         });
         return best;
     }
-    /// The highest id whose box intersects `box`, or -1.
-    int highest(const Rect& box) const {
+    /// The highest id whose box intersects `box` and that `accept(id)` takes, or -1.
+    template <class Accept>
+    int highest(const Rect& box, Accept&& accept) const {
         int best = -1;
         visit(box, [&](const Entry& e) {
-            if (e.id > best && e.box.intersectsRect(box))
+            if (e.id > best && e.box.intersectsRect(box) && accept(e.id))
                 best = e.id;
         });
         return best;
+    }
+    int highest(const Rect& box) const {
+        return highest(box, [](int) { return true; });
     }
 
 private:
