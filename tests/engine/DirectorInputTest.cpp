@@ -95,6 +95,26 @@ TEST_F(DirectorInputTest, TheObserverSeesEveryInputAndTheHostCanBeShutOut) {
     EXPECT_EQ(log.back(), "ended");
 }
 
+TEST_F(DirectorInputTest, ALetterboxedFrameMapsTouchesOntoThePictureBetweenItsBars) {
+    Director* d = Director::getInstance();
+    d->setFrameSize(1708, 600);  // wider than the design: bars left and right
+    EXPECT_EQ(d->convertToGL(Vec2(854, 300)), Vec2(427, 240));  // stretched, also the middle
+    EXPECT_EQ(d->convertToGL(Vec2(100, 0)).x, 50);
+    d->setLetterboxed(true);
+    const Rect picture = d->fitInFrame(1708, 600);
+    EXPECT_FLOAT_EQ(picture.size.width, 1067.5f);
+    EXPECT_FLOAT_EQ(picture.origin.x, 320.25f);
+    EXPECT_FLOAT_EQ(picture.size.height, 600);
+    EXPECT_EQ(d->convertToGL(Vec2(854, 300)), Vec2(427, 240));
+    const Vec2 corner = d->convertToGL(Vec2(320.25f, 600));  // the picture's bottom left
+    EXPECT_NEAR(corner.x, 0, 1e-3);
+    EXPECT_NEAR(corner.y, 0, 1e-3);
+    EXPECT_LT(d->convertToGL(Vec2(100, 300)).x, 0);  // on the left bar: off the design
+    d->setFrameSize(854, 960);                       // taller: bars above and below
+    EXPECT_FLOAT_EQ(d->fitInFrame(854, 960).origin.y, 240);
+    EXPECT_NEAR(d->convertToGL(Vec2(0, 720)).y, 0, 1e-3);
+}
+
 TEST_F(DirectorInputTest, AClockPutBackRunsOnExactlyAsBefore) {
     Clock::setEpoch(1800000000);
     for (int i = 0; i < 7; ++i)

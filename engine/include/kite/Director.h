@@ -75,7 +75,15 @@ public:
     /// The host's frame size in pixels (exact-fit stretch to the design size).
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return m_frameSize; }
-    /// Window pixels (y down) to design points (y up).
+    /// Letterboxed: the picture keeps the design's shape inside a frame of another shape,
+    /// with bars beside or above it; otherwise it stretches over the whole frame (the
+    /// default; a window turns letterboxing on).
+    void setLetterboxed(bool on) { m_letterboxed = on; }
+    bool isLetterboxed() const { return m_letterboxed; }
+    /// Where the picture lies in a frame of this size, from its bottom-left corner.
+    Rect fitInFrame(float frameWidth, float frameHeight) const;
+    /// Window pixels (y down) to design points (y up); a point on a letterbox bar lies
+    /// outside the design.
     Vec2 convertToGL(const Vec2& framePoint) const;
     void setAnimationInterval(double seconds) { m_interval = seconds; }
     double getAnimationInterval() const { return m_interval; }
@@ -142,6 +150,7 @@ private:
     std::function<void(const InputEvent&)> m_inputObserver;
     std::function<void()> m_stepObserver;
     bool m_hostInput = true;
+    bool m_letterboxed = false;
     bool m_inStep = false;
 };
 

@@ -73,6 +73,7 @@ void Director::reset() {
     d->m_inputObserver = nullptr;
     d->m_stepObserver = nullptr;
     d->m_hostInput = true;
+    d->m_letterboxed = false;
     d->m_inStep = false;
     Clock::reset();
 }
@@ -257,11 +258,21 @@ void Director::setFrameSize(float width, float height) {
     m_frameSize = Size(width, height);
 }
 
+Rect Director::fitInFrame(float frameWidth, float frameHeight) const {
+    if (!m_letterboxed || m_designSize.width <= 0 || m_designSize.height <= 0)
+        return {0, 0, frameWidth, frameHeight};
+    const float scale =
+        std::min(frameWidth / m_designSize.width, frameHeight / m_designSize.height);
+    const float w = m_designSize.width * scale, h = m_designSize.height * scale;
+    return {(frameWidth - w) / 2, (frameHeight - h) / 2, w, h};
+}
+
 Vec2 Director::convertToGL(const Vec2& framePoint) const {
-    // Exact fit: x and y stretch separately.
-    const float sx = m_frameSize.width > 0 ? m_designSize.width / m_frameSize.width : 1;
-    const float sy = m_frameSize.height > 0 ? m_designSize.height / m_frameSize.height : 1;
-    return {framePoint.x * sx, (m_frameSize.height - framePoint.y) * sy};
+    const Rect r = fitInFrame(m_frameSize.width, m_frameSize.height);
+    const float sx = r.size.width > 0 ? m_designSize.width / r.size.width : 1;
+    const float sy = r.size.height > 0 ? m_designSize.height / r.size.height : 1;
+    return {(framePoint.x - r.origin.x) * sx,
+            (m_frameSize.height - framePoint.y - r.origin.y) * sy};
 }
 
 Renderer* Director::getRenderer() const {

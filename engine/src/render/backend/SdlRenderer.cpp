@@ -186,14 +186,24 @@ struct SdlRenderer::Impl {
     }
 
     Mapping frameMapping() const {
-        return {float(frameW) / design.width, -float(frameH) / design.height, 0, float(frameH)};
+        // Stretched over the frame, or letterboxed inside it as the director places it.
+        const Rect r = Director::getInstance()->fitInFrame(float(frameW), float(frameH));
+        return {r.size.width / design.width, -r.size.height / design.height, r.origin.x,
+                float(frameH) - r.origin.y};
     }
 
     TargetState& current() { return targets.back(); }
 
     void bindTarget(TargetState& t) {
         SDL_SetRenderTarget(renderer, t.sdl);
-        if (t.clips.empty())
+        if (t.clips.empty() && !t.texture && Director::getInstance()->isLetterboxed()) {
+            // Nothing drawn off the design may show on the letterbox bars.
+            const Rect r = Director::getInstance()->fitInFrame(float(frameW), float(frameH));
+            const SDL_Rect picture{int(std::lround(r.origin.x)),
+                                   int(std::lround(float(frameH) - r.origin.y - r.size.height)),
+                                   int(std::lround(r.size.width)), int(std::lround(r.size.height))};
+            SDL_RenderSetClipRect(renderer, &picture);
+        } else if (t.clips.empty())
             SDL_RenderSetClipRect(renderer, nullptr);
         else
             SDL_RenderSetClipRect(renderer, &t.clips.back());

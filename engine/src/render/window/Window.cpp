@@ -40,12 +40,15 @@ std::unique_ptr<Window> Window::create(const Options& options) {
     director->setRenderer(w->m_renderer.get());
     if (options.fullscreen)
         w->setFullscreen(true);
+    // Resized to another shape, the picture keeps its own with bars beside or above it.
+    Director::getInstance()->setLetterboxed(true);
     w->updateFrameSize();
     w->m_closeHandler = [] { Director::getInstance()->end(); };
     return w;
 }
 
 Window::~Window() {
+    Director::getInstance()->setLetterboxed(false);
     if (Director::getInstance()->getRenderer() == m_renderer.get())
         Director::getInstance()->setRenderer(nullptr);
     m_renderer.reset();
