@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "arena/AthleticsLayer.h"
+#include "arena/ChallengeEntrance.h"
 #include "arena/GetItemCongratulations.h"
 #include "core/AnimationManager.h"
 #include "core/ConfigMgr.h"
@@ -17,7 +19,6 @@ using namespace kite;
 
 namespace {
 
-constexpr int kEntranceTag = 101;
 constexpr int kFirstPosition = 1;
 constexpr int kLastPosition = 10;
 constexpr int kTypeActor = 1;
@@ -431,9 +432,16 @@ void IntegralDraw::back(Ref*) {
         return;
     retain();
     removeFromParentAndCleanup(true);
-    if (SkyOptionLayer* hub = EntityMgr::instance()->getG_skyOptionLayer())
-        if (Node* entrance = hub->getChildByTag(kEntranceTag))
+    EntityMgr* reg = EntityMgr::instance();
+    if (SkyOptionLayer* hub = reg->getG_skyOptionLayer()) {
+        if (Node* entrance = hub->getChildByTag(AthleticsLayer::kEntranceTag)) {
             entrance->setVisible(true);
+            // The entrance shows the arena score too: the one the draws and exchanges left.
+            if (auto* shown = dynamic_cast<ChallengeEntrance*>(entrance))
+                shown->getScoreLabel()->setString(
+                    std::to_string(reg->LoginHwnd().m_myInfo.m_score));
+        }
+    }
     autorelease();
 }
 

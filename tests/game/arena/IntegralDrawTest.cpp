@@ -129,6 +129,7 @@ TEST_F(ScoreScreen, TheMachineTurnsBeforeTheRequestAndTheScreenWaitsForItsReply)
     step();
     EXPECT_EQ(childOf<IntegralDraw>(m_hub), nullptr);
     EXPECT_NE(notice(), nullptr);
+    EXPECT_EQ(m_entrance->getScoreLabel()->getString(), "49312");
 }
 
 TEST_F(ScoreScreen, ClosingDuringTheAnimationSendsNothing) {
