@@ -39,16 +39,6 @@ constexpr const char* kUsage =
     "  demo                                      two notices and three mails, into a database\n"
     "                                            that has none yet\n";
 
-/// "YYYY-MM-DD HH:MM:SS" in UTC.
-std::string utcTime(int64_t epochSeconds) {
-    const auto t = static_cast<time_t>(epochSeconds);
-    tm parts{};
-    gmtime_r(&t, &parts);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &parts);
-    return buf;
-}
-
 int usage(const std::string& problem) {
     if (!problem.empty())
         std::fprintf(stderr, "skyserver admin: %s\n", problem.c_str());
@@ -212,8 +202,9 @@ int runAdminCommand(int argc, char** argv) {
             std::printf("id\ttime\twhat\tdelta\tbalance\treason\n");
             for (const auto& r : Ledger::of(*db, uid, last)) {
                 std::printf("%lld\t%s\t%s\t%+lld\t%lld\t%s\n", static_cast<long long>(r.id),
-                            utcTime(r.at).c_str(), r.what.c_str(), static_cast<long long>(r.delta),
-                            static_cast<long long>(r.balance), r.reason.c_str());
+                            Ledger::utcTime(r.at).c_str(), r.what.c_str(),
+                            static_cast<long long>(r.delta), static_cast<long long>(r.balance),
+                            r.reason.c_str());
             }
             return 0;
         }

@@ -1,6 +1,7 @@
 #include "Ledger.h"
 
 #include <array>
+#include <ctime>
 #include <map>
 
 #include "PlayerStore.h"
@@ -98,6 +99,15 @@ std::vector<Ledger::Mismatch> Ledger::audit(Database& db) {
         }
     }
     return out;
+}
+
+std::string Ledger::utcTime(int64_t epochSeconds) {
+    const auto t = static_cast<time_t>(epochSeconds);
+    tm parts{};
+    gmtime_r(&t, &parts);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &parts);
+    return buf;
 }
 
 }  // namespace skyserver

@@ -41,6 +41,8 @@ public:
     static std::vector<Row> of(Database& db, int64_t uid, int limit = 0);
     /// Every player whose stored value differs from what the ledger adds up to.
     static std::vector<Mismatch> audit(Database& db);
+    /// A row's time as "YYYY-MM-DD HH:MM:SS" in UTC.
+    static std::string utcTime(int64_t epochSeconds);
 };
 
 }  // namespace skyserver

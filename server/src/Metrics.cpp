@@ -67,7 +67,38 @@ Metrics::Metrics() : m_started(std::chrono::steady_clock::now()) {}
 
 void Metrics::request(std::string_view endpoint, int status, double seconds) {
     std::lock_guard lock(m_mutex);
-    m_requests[{endpointLabel(endpoint), status}].observe(seconds);
+    const std::string label = endpointLabel(endpoint);
+    m_requests[{label, status}].observe(seconds);
+    const int64_t now = minuteNow();
+    Minute& slot = m_minutes[static_cast<size_t>(now % kRecentMinutes)];
+    if (slot.index != now) {
+        slot.index = now;
+        slot.byEndpoint.clear();
+    }
+    Window& w = slot.byEndpoint[label];
+    ++w.count;
+    w.seconds += seconds;
+}
+
+int64_t Metrics::minuteNow() const {
+    return std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() -
+                                                            m_started)
+        .count();
+}
+
+std::map<std::string, Metrics::Window> Metrics::recent() const {
+    std::lock_guard lock(m_mutex);
+    const int64_t now = minuteNow();
+    std::map<std::string, Window> out;
+    for (const Minute& slot : m_minutes) {
+        if (slot.index < 0 || slot.index <= now - kRecentMinutes)
+            continue;
+        for (const auto& [endpoint, w] : slot.byEndpoint) {
+            out[endpoint].count += w.count;
+            out[endpoint].seconds += w.seconds;
+        }
+    }
+    return out;
 }
 
 void Metrics::transaction(double seconds) {

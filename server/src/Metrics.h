@@ -31,6 +31,13 @@ public:
 
     Metrics();
 
+    /// What the console's status page shows: the last few minutes.
+    static constexpr int kRecentMinutes = 5;
+    struct Window {
+        uint64_t count = 0;
+        double seconds = 0;  // their latencies added up
+    };
+
     /// `endpoint` is a known endpoint or admin path, or "-" for a request that named none.
     void request(std::string_view endpoint, int status, double seconds);
     void transaction(double seconds);
@@ -47,6 +54,8 @@ public:
 
     /// Requests answered so far, by endpoint and status, with their latencies.
     std::map<std::pair<std::string, int>, Histogram> requests() const;
+    /// Requests of the last kRecentMinutes minutes (the current one included), by endpoint.
+    std::map<std::string, Window> recent() const;
 
 private:
     const std::chrono::steady_clock::time_point m_started;
@@ -54,6 +63,12 @@ private:
     std::map<std::pair<std::string, int>, Histogram> m_requests;
     std::map<std::string, uint64_t> m_refused;
     Histogram m_transactions;
+    struct Minute {
+        int64_t index = -1;  // minutes since the start
+        std::map<std::string, Window> byEndpoint;
+    };
+    std::array<Minute, kRecentMinutes> m_minutes;
+    int64_t minuteNow() const;
     std::atomic<int64_t> m_connections{0};
     std::atomic<uint64_t> m_playersCreated{0};
 };

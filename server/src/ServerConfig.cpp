@@ -23,7 +23,7 @@ constexpr const char* kHelp =
     "  --db FILE              the database; created (mode 0600) and migrated on start\n"
     "  --listen HOST:PORT     address to listen on (default: 127.0.0.1:8090); port 0 picks\n"
     "                         a free port. Plain HTTP: keep it on loopback\n"
-    "  --console HOST:PORT    serve the operator's metrics (GET /metrics) on this loopback\n"
+    "  --console HOST:PORT    serve the operator console and GET /metrics on this loopback\n"
     "                         address, apart from the game's (off by default)\n"
     "  --admin-loopback       answer the admin path to loopback peers (off by default)\n"
     "  --seed N               repeatable random draws; tokens never use it\n"

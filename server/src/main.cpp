@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ConsoleServer> console;
     std::thread consoleThread;
     if (!config.console.empty()) {
-        console = std::make_unique<ConsoleServer>(*game);
+        console = std::make_unique<ConsoleServer>(*game, dbPath);
         if (!console->bind(consoleHost, consolePort)) {
             Log::error("cannot listen on " + config.console);
             return 1;

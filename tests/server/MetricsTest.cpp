@@ -151,7 +151,7 @@ protected:
     }
 
     ServerHarness server;
-    ConsoleServer console{server.game()};
+    ConsoleServer console{server.game(), server.dbPath().string()};
     std::thread thread;
     std::map<std::string, std::string> types;
 };
