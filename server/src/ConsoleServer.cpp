@@ -1,5 +1,6 @@
 #include "ConsoleServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <sys/stat.h>
 
@@ -40,6 +41,21 @@ std::string cookieOf(const httplib::Request& req) {
     return {};
 }
 
+/// True for a Host header naming a loopback address or localhost, with or without a port.
+bool loopbackHost(const std::string& header) {
+    std::string host = header;
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(1, host.find(']') == std::string::npos ? 0 : host.find(']') - 1);
+    } else if (const size_t colon = host.rfind(':'); colon != std::string::npos) {
+        host = host.substr(0, colon);
+    }
+    // A number, not a name that merely starts like one (127.0.0.1.example.com).
+    in6_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
+        return GameServer::isLoopback(host);
+    return host == "localhost" || host == "::1";
+}
+
 int64_t fileSize(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
@@ -69,6 +85,15 @@ void html(httplib::Response& res, const std::string& text, int status = 200) {
 ConsoleServer::ConsoleServer(GameServer& game, std::string dbPath)
     : m_game(game), m_dbPath(std::move(dbPath)), m_http(std::make_unique<httplib::Server>()) {
     m_http->set_payload_max_length(GameServer::kMaxBodyBytes);
+    // A page of another site whose name is made to point at this machine would be the same
+    // origin as the console to the browser; its requests still name that site as their host.
+    m_http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (loopbackHost(req.get_header_value("Host")))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 403;
+        res.set_content("the console answers only to a loopback host name\n", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     m_http->Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
         res.set_content(m_game.metrics().prometheusText(), "text/plain; version=0.0.4");

@@ -235,6 +235,21 @@ TEST_F(Metrics, CountersGrowWithRequests) {
     EXPECT_GE(value(after, "skyserver_open_connections"), 1);
 }
 
+TEST_F(Metrics, TheConsoleAnswersOnlyToLoopbackHostNames) {
+    httplib::Client client("127.0.0.1", console.port());
+    for (const auto& [host, status] :
+         std::vector<std::pair<std::string, int>>{{"127.0.0.1:9100", 200},
+                                                  {"localhost", 200},
+                                                  {"[::1]:9100", 200},
+                                                  {"evil.example:9100", 403},
+                                                  {"127.0.0.1.evil.example", 403},
+                                                  {"", 403}}) {
+        const auto res = client.Get("/metrics", {{"Host", host}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, status) << host;
+    }
+}
+
 TEST_F(Metrics, TheGameAddressDoesNotServeThem) {
     EXPECT_EQ(server.raw("GET", "/metrics").status, 404);
     EXPECT_FALSE(console.bind("0.0.0.0", 0)) << "the console binds to loopback only";
