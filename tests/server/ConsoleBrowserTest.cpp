@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,9 +46,29 @@ std::string findChromium() {
 class Browser {
 public:
     Browser(const std::string& binary, const std::filesystem::path& profile) {
+        std::signal(SIGPIPE, SIG_IGN);  // a browser that went away is an error, not an exit
         int toBrowser[2], fromBrowser[2];
         if (pipe(toBrowser) != 0 || pipe(fromBrowser) != 0)
             throw std::runtime_error("pipe");
+        // Everything the child needs is made before fork: a child of a threaded program may
+        // only call what is safe in a signal handler until it runs the browser.
+        std::vector<std::string> args{binary,
+                                      "--headless",
+                                      "--disable-gpu",
+                                      "--no-first-run",
+                                      "--disable-background-networking",
+                                      "--disable-component-update",
+                                      "--disable-sync",
+                                      "--remote-debugging-pipe",
+                                      "--window-size=1100,900",
+                                      "--user-data-dir=" + profile.string()};
+        if (geteuid() == 0)
+            args.push_back("--no-sandbox");  // root may not use the browser's sandbox
+        args.push_back("about:blank");
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         m_pid = fork();
         if (m_pid == 0) {
             dup2(toBrowser[0], 3);
@@ -55,23 +76,6 @@ public:
             const int null = ::open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            std::vector<std::string> args{binary,
-                                          "--headless",
-                                          "--disable-gpu",
-                                          "--no-first-run",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--remote-debugging-pipe",
-                                          "--window-size=1100,900",
-                                          "--user-data-dir=" + profile.string()};
-            if (geteuid() == 0)
-                args.push_back("--no-sandbox");  // root may not use the browser's sandbox
-            args.push_back("about:blank");
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
             execv(binary.c_str(), argv.data());
             _exit(127);
         }
