@@ -150,8 +150,12 @@ bool LocalServer::startOn(int port, const std::string& writableDir, const std::s
     std::error_code ec;
     if (!std::filesystem::exists(db, ec) && !ec && !seedDemo(program, db, log))
         KITE_WARN("host: the new game database has no demo content (see %s)", log.c_str());
-    const pid_t pid =
-        spawn({program, "--db", db, "--listen", listen, "--admin-loopback"}, ready[1], log);
+    std::vector<std::string> args{program, "--db", db, "--listen", listen, "--admin-loopback"};
+    if (m_clockRate > 1) {
+        args.emplace_back("--clock-rate");
+        args.push_back(std::to_string(m_clockRate));
+    }
+    const pid_t pid = spawn(std::move(args), ready[1], log);
     close(ready[1]);
     if (pid <= 0) {
         close(ready[0]);

@@ -21,6 +21,9 @@ public:
                        const std::string& binary);
     /// Starts the server on 127.0.0.1:port unless something answers there already.
     bool startOn(int port, const std::string& writableDir, const std::string& binary);
+    /// Later starts run the server's game clock `rate` times as fast as the system clock (1 to
+    /// 1000; 1 is real time).
+    void setClockRate(int rate) { m_clockRate = rate; }
     /// Stops a server started here (SIGTERM, then SIGKILL after a grace period).
     void stop();
     bool running() const { return m_pid > 0; }
@@ -37,6 +40,7 @@ public:
 
 private:
     pid_t m_pid = -1;
+    int m_clockRate = 1;
 };
 
 }  // namespace skyhost

@@ -36,6 +36,9 @@
 
 namespace {
 
+// The fastest game clock the server takes; a headless bot outruns real time by far less.
+constexpr int kHeadlessServerClockRate = 1000;
+
 std::atomic<bool> g_stop{false};
 
 void onSignal(int) {
@@ -351,6 +354,11 @@ int main(int argc, char** argv) {
     // is started when the player goes online (an offline or headless launch starts nothing and
     // makes no database); it stops when this object goes at the end of main.
     skyhost::LocalServer localServer;
+    // A headless bot flies many simulated seconds per real one, and the server checks each
+    // run's figures against the time the fight stood open on its own clock: run that clock as
+    // fast as the simulation may go, or every honest bot run would be refused as impossible.
+    if (o.headless && o.autoplay)
+        localServer.setClockRate(kHeadlessServerClockRate);
     const std::string serverBinary = skyhost::defaultServerBinary(programDir, build);
 
     DesktopBridge::Options bo;

@@ -103,3 +103,26 @@ TEST(LocalServer, ANewDatabaseGetsTheDemoContentAndAnOldOneIsLeftAlone) {
     EXPECT_EQ(demoAnswer(old / LocalServer::kDatabase), "demo content posted\n");
     std::filesystem::remove_all(old);
 }
+
+TEST(LocalServer, AClockRateRunsTheServersGameClockThatMuchFaster) {
+    const std::filesystem::path dir = tempDir();
+    const int port = testcommon::freeLoopbackPort();
+    LocalServer server;
+    server.setClockRate(1000);
+    ASSERT_TRUE(server.startOn(port, dir.string(), SKYSERVER_BINARY));
+    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+    // Advancing by nothing answers with the server's game clock.
+    const auto now = [&] {
+        const std::string body = nettest::postForBody(origin + "/admin/advance_clock?seconds=0");
+        const size_t at = body.find("\"now\":");
+        return at == std::string::npos ? -1LL : std::atoll(body.c_str() + at + 6);
+    };
+    const long long first = now();
+    ASSERT_GT(first, 0);
+    // The clock counts whole system seconds, so wait past the next one: at least one second
+    // of real time is at least 1000 s of game time, where real time would give 1 or 2.
+    usleep(1100 * 1000);
+    EXPECT_GE(now() - first, 1000);
+    server.stop();
+    std::filesystem::remove_all(dir);
+}

@@ -231,12 +231,11 @@ int SkyServer::admin(const std::vector<std::string>& args, std::string* output) 
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-std::string SkyServer::adminPost(const std::string& pathAndQuery) const {
+std::string postForBody(const std::string& url) {
     CURL* curl = curl_easy_init();
     if (!curl)
         return "";
     std::string body;
-    const std::string url = origin() + pathAndQuery;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
@@ -245,6 +244,10 @@ std::string SkyServer::adminPost(const std::string& pathAndQuery) const {
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     return rc == CURLE_OK ? body : "";
+}
+
+std::string SkyServer::adminPost(const std::string& pathAndQuery) const {
+    return postForBody(origin() + pathAndQuery);
 }
 
 void startWorld(const std::string& baseUrl) {

@@ -62,6 +62,9 @@ private:
     std::thread m_thread;
 };
 
+/// POSTs an empty body to `url`; the reply body ("" on failure).
+std::string postForBody(const std::string& url);
+
 /// The built skyserver on 127.0.0.1 with a database in a temporary folder.
 class SkyServer {
 public:
