@@ -130,7 +130,11 @@ void FrontDoorPlayer::flyRun(Scene* scene) {
         m_deadFrames = 0;
     // After a death: decline a paid relive, then take the result screen's way to the hub.
     if (SKYLayer* run = reg->getSKYLayer(); run && ++m_frame % kThinkFrames == 0) {
-        if (GemRelive* offer = childOf<GemRelive>(run)) {
+        if (auto* prize = childOf<GetItemCongratulations>(run)) {
+            // A finished task's prize lies over the result and takes every touch: OK first.
+            if (shown(prize->getMenu()) && !prize->getMenu()->getChildren().empty())
+                tapNode(prize->getMenu()->getChildren().front());
+        } else if (GemRelive* offer = childOf<GemRelive>(run)) {
             if (offer->getButtonMenu() && !offer->getButtonMenu()->getChildren().empty())
                 tapNode(offer->getButtonMenu()->getChildren().front());
         } else if (SKYGameOverLayer* result = childOf<SKYGameOverLayer>(run)) {

@@ -1,6 +1,8 @@
 // The launch shows the start-up screen, and a player at the front door gets from it through
 // the hub into a run with taps alone.
 #include "app/AppEntry.h"
+#include "arena/GetItemCongratulations.h"
+#include "core/Notifications.h"
 #include "host/autoplay/FrontDoorPlayer.h"
 #include "hub/HubFixture.h"
 #include "run/SKYLayer.h"
@@ -75,6 +77,33 @@ TEST_F(FrontDoor, APausedRunIsTakenUpAgainAsTheSameRun) {
     EXPECT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
     EXPECT_EQ(player.getRuns(), 1);
     EXPECT_FALSE(player.isStuck());
+}
+
+TEST_F(FrontDoor, AFinishedTasksPrizeOverTheResultIsTakenAndThePlayerFliesOn) {
+    app::surfaceCreated(854, 480);
+    FrontDoorPlayer player;
+    auto play = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            kite::Director::getInstance()->mainLoop();
+            player.step();
+        }
+    };
+    play(10);
+    ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
+    kite::NotificationCenter::getInstance()->postNotification(notify::kGameOver);
+    step(1);
+    // The prize notice of a task finished by this run lies over the result screen, as after
+    // an online run's settlement, and takes every touch until its OK is pressed.
+    SKYLayer* run = EntityMgr::instance()->getSKYLayer();
+    ASSERT_NE(run, nullptr);
+    GetItemCongratulations* prize = GetItemCongratulations::createWith(
+        GetItemCongratulations::kGoldPrize, 500, GetItemCongratulations::kFromTask);
+    ASSERT_NE(prize, nullptr);
+    run->addChild(prize, 999);
+    play(20);
+    // OK on the prize, the result's way on, and the next run: the player is not held there.
+    EXPECT_FALSE(player.isStuck());
+    EXPECT_EQ(player.getRuns(), 2);
 }
 
 }  // namespace
