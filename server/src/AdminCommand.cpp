@@ -13,16 +13,16 @@
 #include "Clock.h"
 #include "DemoContent.h"
 #include "Ledger.h"
+#include "PgDatabase.h"
 #include "QueryString.h"
 #include "Schema.h"
-#include "SqliteDatabase.h"
 
 namespace skyserver {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: skyserver admin --db FILE [--create] COMMAND [options]\n"
+    "usage: skyserver admin --db FILE|URL [--create] COMMAND [options]\n"
     "  (--create makes a new database when FILE does not exist)\n"
     "  players                                   list the players\n"
     "  notice --title T [--content C] [--date D] [--days N]\n"
@@ -137,11 +137,11 @@ int runAdminCommand(int argc, char** argv) {
         return usage("unknown option --all for " + command);
     // A mistyped path must not leave a fresh empty database behind.
     struct stat info {};
-    if (!opt.create && ::stat(dbPath.c_str(), &info) != 0)
+    if (!opt.create && !PgDatabase::isUrl(dbPath) && ::stat(dbPath.c_str(), &info) != 0)
         return usage("no database at " + dbPath + " (give --create to make one)");
 
     std::string error;
-    auto db = SqliteDatabase::open(dbPath, &error);
+    auto db = openStore(dbPath, &error);
     if (!db)
         return usage("cannot open database: " + error);
     Clock clock;

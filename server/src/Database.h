@@ -107,7 +107,13 @@ public:
     virtual bool hasMoved() const { return false; }
     /// Housekeeping between two batches of requests, off any request's transaction.
     virtual void betweenBatches() {}
+    /// True when the requests waiting at one moment may share one transaction (each in its
+    /// own savepoint); false runs each in its own.
+    virtual bool batchesRequests() const { return true; }
 };
+
+/// The store `where` names: a `postgresql://` URL or else a SQLite file (created if missing).
+std::unique_ptr<Database> openStore(const std::string& where, std::string* error);
 
 /// begin() on construction, ROLLBACK on destruction unless commit() ran.
 class Transaction {

@@ -5,6 +5,7 @@
 #include "Admin.h"
 #include "Endpoints.h"
 #include "Log.h"
+#include "PgDatabase.h"
 #include "Schema.h"
 #include "SqliteDatabase.h"
 #include "Token.h"
@@ -58,10 +59,16 @@ struct GameServer::Job {
 
 std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOptions options,
                                              std::string* error) {
-    auto db = SqliteDatabase::open(dbPath, error);
+    const bool shared = PgDatabase::isUrl(dbPath);
+    std::unique_ptr<Database> db;
+    if (shared) {
+        db = PgDatabase::open(dbPath, error);
+    } else if (auto file = SqliteDatabase::open(dbPath, error)) {
+        file->watchWal();
+        db = std::move(file);
+    }
     if (!db)
         return nullptr;
-    db->watchWal();
     std::unique_ptr<GameServer> server(new GameServer(std::move(db), options));
     server->m_clock.setRate(options.clockRate);
     try {
@@ -71,7 +78,8 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
             *error = e.what();
         return nullptr;
     }
-    server->startCheckpointer(dbPath);
+    if (!shared)
+        server->startCheckpointer(dbPath);
     server->m_dbThread = std::thread([raw = server.get()] { raw->runDatabaseThread(); });
     return server;
 }
@@ -238,10 +246,20 @@ void GameServer::runDatabaseThread() {
 
 void GameServer::runBatch(const std::vector<Job*>& batch) {
     std::lock_guard lock(m_mutex);
+    if (m_db->batchesRequests()) {
+        runTransaction(batch.data(), batch.size());
+        return;
+    }
+    for (Job* const& job : batch)
+        runTransaction(&job, 1);
+}
+
+void GameServer::runTransaction(Job* const* jobs, size_t count) {
     const auto started = std::chrono::steady_clock::now();
     try {
         Transaction tx(*m_db);
-        for (Job* job : batch) {
+        for (size_t i = 0; i < count; ++i) {
+            Job* job = jobs[i];
             m_db->prepare("SAVEPOINT request").run();
             try {
                 runJob(*job);
@@ -261,8 +279,8 @@ void GameServer::runBatch(const std::vector<Job*>& batch) {
     } catch (const std::exception& e) {
         // Nothing of this batch was kept, so nothing of it may be acknowledged.
         Log::error(std::string("commit failed: ") + e.what());
-        for (Job* job : batch)
-            job->status = 500;
+        for (size_t i = 0; i < count; ++i)
+            jobs[i]->status = 500;
     }
 }
 

@@ -78,6 +78,9 @@ private:
     void startCheckpointer(const std::string& dbPath);
     void runDatabaseThread();
     void runBatch(const std::vector<Job*>& batch);
+    /// One transaction for these jobs, each in its own savepoint; nothing is acknowledged
+    /// before its commit.
+    void runTransaction(Job* const* jobs, size_t count);
     void runJob(Job& job);
     HttpReply handleGame(const HttpRequest& request, std::string_view name, std::string_view query,
                          Trace& trace);

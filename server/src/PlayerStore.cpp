@@ -107,7 +107,10 @@ std::vector<Player> readAll(Statement& st) {
 }  // namespace
 
 std::optional<Player> PlayerStore::load(int64_t uid) {
-    auto st = m_db.prepare(selectSql("uid"));
+    // On the shared store the row stays locked until the request commits, so two processes
+    // serving one player take turns instead of each writing over what the other read.
+    static const std::string forUpdate = selectSql("uid") + " FOR UPDATE";
+    auto st = m_db.prepare(m_db.dialect() == Dialect::Postgres ? forUpdate : selectSql("uid"));
     st.bind(1, uid);
     if (!st.step())
         return std::nullopt;
@@ -133,11 +136,16 @@ std::optional<int64_t> PlayerStore::uidByDevice(const std::string& deviceId) {
 int64_t PlayerStore::create(const std::string& deviceId, const std::string& channel, int64_t now) {
     {
         // A name nobody can pick ('\x01' is refused by the name rules) until the uid is known.
-        auto st = m_db.prepare(
+        static const std::string insert =
             "INSERT INTO players (device_id, channel, name, tili, gold, gems, created_at)"
-            " VALUES (?, ?, char(1) || ?, ?, ?, ?, ?)");
-        st.bind(1, deviceId).bind(2, channel).bind(3, deviceId).bind(4, rules::kStaminaNewAccount);
-        st.bind(5, rules::kNewGold).bind(6, rules::kNewGems).bind(7, now).run();
+            " VALUES (?, ?, ? || ?, ?, ?, ?, ?)";
+        auto st = m_db.prepare(insert);
+        st.bind(1, deviceId)
+            .bind(2, channel)
+            .bind(3, std::string_view("\x01", 1))
+            .bind(4, deviceId);
+        st.bind(5, rules::kStaminaNewAccount).bind(6, rules::kNewGold).bind(7, rules::kNewGems);
+        st.bind(8, now).run();
     }
     const int64_t uid = m_db.lastInsertId();
     const std::string name = "pilot" + std::to_string(uid);
@@ -235,14 +243,14 @@ int64_t PlayerStore::rankOf(const Player& p) {
     // those with the same record reached earlier, each a range of the ranking index.
     auto better = m_db.prepare(
         "SELECT count(*) FROM (SELECT 1 FROM players WHERE (jjc_total > 0 OR is_bot = 1)"
-        " AND jjc_max_record > ?1 AND uid <> ?2 LIMIT ?3)");
+        " AND jjc_max_record > ?1 AND uid <> ?2 LIMIT ?3) AS ahead");
     better.bind(1, p.jjcMaxRecord).bind(2, p.uid).bind(3, rules::kRankingSize);
     better.step();
     int64_t ahead = better.integer(0);
     if (ahead < rules::kRankingSize) {
         auto earlier = m_db.prepare(
             "SELECT count(*) FROM (SELECT 1 FROM players WHERE (jjc_total > 0 OR is_bot = 1)"
-            " AND jjc_max_record = ?1 AND (jjc_max_at, uid) < (?2, ?3) LIMIT ?4)");
+            " AND jjc_max_record = ?1 AND (jjc_max_at, uid) < (?2, ?3) LIMIT ?4) AS earlier");
         earlier.bind(1, p.jjcMaxRecord).bind(2, p.jjcMaxAt).bind(3, p.uid);
         earlier.bind(4, rules::kRankingSize - ahead).step();
         ahead += earlier.integer(0);
@@ -280,7 +288,7 @@ bool PlayerStore::mayCreateAccount(const std::string& peer, int64_t perHour, int
         return false;
     auto add = m_db.prepare(
         "INSERT INTO account_creations (peer, hour, count) VALUES (?, ?, 1)"
-        " ON CONFLICT (peer, hour) DO UPDATE SET count = count + 1");
+        " ON CONFLICT (peer, hour) DO UPDATE SET count = account_creations.count + 1");
     add.bind(1, peer).bind(2, hour).run();
     return true;
 }

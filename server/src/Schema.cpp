@@ -139,7 +139,7 @@ ALTER TABLE fights ADD COLUMN boss_paid {int} NOT NULL DEFAULT 0;
 // Names that look the same after compatibility folding are one name: each row keeps its key.
 constexpr const char* kVersion3 = R"sql(
 ALTER TABLE players ADD COLUMN name_key TEXT;
-CREATE INDEX players_name_key ON players (name_key);
+CREATE INDEX players_by_name_key ON players (name_key);
 )sql";
 
 // New accounts per peer and hour, for the rate limit (kept here so that every server process
@@ -286,6 +286,23 @@ int Schema::currentVersion() {
 }
 
 void Schema::migrate(Database& db, int64_t now) {
+    // Server processes sharing one PostgreSQL database start together: one migrates, the
+    // others wait and find the work done.
+    struct SharedLock {
+        Database& db;
+        explicit SharedLock(Database& d) : db(d) {
+            if (db.dialect() == Dialect::Postgres)
+                db.exec("SELECT pg_advisory_lock(2207)");
+        }
+        ~SharedLock() {
+            try {
+                if (db.dialect() == Dialect::Postgres)
+                    db.exec("SELECT pg_advisory_unlock(2207)");
+            } catch (const DbError&) {
+                // The lock goes with the connection anyway.
+            }
+        }
+    } lock(db);
     int64_t version = 0;
     {
         const auto tables = db.layout();

@@ -68,6 +68,8 @@ TEST(AccountLimits, NewAccountsFromOnePeerAreLimitedPerHour) {
 }
 
 TEST_F(AccountApi, TokensAreStoredOnlyAsHashes) {
+    if (usesPostgres())
+        GTEST_SKIP() << "reads the bytes of the SQLite file";
     const std::string token = server.login("dev-hash");
     server.get("game_start",
                {{"cur_airship", "1"}, {"cur_pet", "1"}, {"cur_role", "1"}, {"utoken", token}});

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <random>
 
+#include "PgCluster.h"
+#include "PgDatabase.h"
 #include "Session.h"
 
 namespace skyserver::test {
@@ -28,8 +31,15 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
+bool usesPostgres() {
+    const char* store = std::getenv("SKYSERVER_TEST_STORE");
+    return store && std::string_view(store) == "postgresql";
+}
+
 ServerHarness::ServerHarness(ServerOptions options, std::filesystem::path db, HttpLimits limits) {
-    if (db.empty()) {
+    if (db.empty() && usesPostgres()) {
+        db = PgCluster::shared().newDatabase();
+    } else if (db.empty()) {
         m_dir = std::make_unique<TempDir>();
         db = m_dir->path() / "sky.db";
     }
@@ -45,7 +55,12 @@ ServerHarness::ServerHarness(ServerOptions options, std::filesystem::path db, Ht
     m_thread = std::thread([this] { m_http->run(); });
     std::atomic<bool> never{false};
     m_http->waitUntilReady(never);
-    m_db = SqliteDatabase::open(m_dbPath.string(), &error, true);
+    if (PgDatabase::isUrl(m_dbPath.string()))
+        m_db = PgDatabase::open(m_dbPath.string(), &error);
+    else
+        m_db = SqliteDatabase::open(m_dbPath.string(), &error, true);
+    if (!m_db)
+        throw std::runtime_error("cannot open the database beside the server: " + error);
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_http->port());
     m_client->set_keep_alive(true);
     m_client->set_url_encode(false);  // targets are sent exactly as built, like the game does

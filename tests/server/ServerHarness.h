@@ -31,6 +31,10 @@ private:
     std::filesystem::path m_path;
 };
 
+/// True when SKYSERVER_TEST_STORE=postgresql: every harness without a database of its own then
+/// serves a new database of a throw-away PostgreSQL cluster instead of a SQLite file.
+bool usesPostgres();
+
 struct Answer {
     int status = 0;
     Json::Value body;

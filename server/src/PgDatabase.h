@@ -1,0 +1,76 @@
+#pragma once
+// The shared store: one connection to a PostgreSQL server, for several server processes over
+// one database. Statements are written with SQLite's `?` and `?N` placeholders and sent as
+// prepared statements with `$N`; every value travels as a parameter, never inside the text.
+
+#include <libpq-fe.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "Database.h"
+
+namespace skyserver {
+
+class PgDatabase;
+
+class PgStatement final : public StatementImpl {
+public:
+    PgStatement(PgDatabase& db, std::string name) : m_db(db), m_name(std::move(name)) {}
+    ~PgStatement() override { PQclear(m_result); }
+    void bind(int index, int64_t value) override;
+    void bind(int index, std::string_view text) override;
+    void bindBlob(int index, std::string_view bytes) override;
+    void bindNull(int index) override;
+    bool step() override;
+    int64_t integer(int column) const override;
+    std::string text(int column) const override;
+    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column) != 0; }
+    void reset() override;
+
+private:
+    struct Param {
+        std::string value;
+        bool null = true;
+        bool binary = false;
+    };
+    Param& slot(int index);
+    PgDatabase& m_db;
+    std::string m_name;
+    std::vector<Param> m_params;
+    PGresult* m_result = nullptr;
+    int m_row = -1;
+};
+
+class PgDatabase final : public Database {
+public:
+    /// True for a `postgresql://` (or `postgres://`) connection URL.
+    static bool isUrl(const std::string& where);
+    /// Connects; the error names the server's reason (never the URL, which may hold a
+    /// password).
+    static std::unique_ptr<PgDatabase> open(const std::string& url, std::string* error);
+    ~PgDatabase() override;
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+    Statement prepare(const std::string& sql) override;
+    void exec(const char* sql) override;
+    int64_t lastInsertId() override;
+    int changes() const override { return m_changes; }
+    void begin() override { exec("BEGIN"); }
+    std::map<std::string, std::string> layout() override;
+    /// Each request is its own transaction: requests of several processes lock player rows
+    /// in any order, and one batch holding many of them would deadlock with another.
+    bool batchesRequests() const override { return false; }
+
+    PGconn* connection() const { return m_conn; }
+    [[noreturn]] void fail(const char* what, PGresult* result) const;
+    void setChanges(int n) { m_changes = n; }
+
+private:
+    explicit PgDatabase(PGconn* conn) : m_conn(conn) {}
+    PGconn* m_conn;
+    std::unordered_map<std::string, std::unique_ptr<PgStatement>> m_cache;
+    int m_changes = 0;
+};
+
+}  // namespace skyserver
