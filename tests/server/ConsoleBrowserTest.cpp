@@ -245,6 +245,7 @@ TEST_F(ConsoleBrowser, FindsAPlayerGrantsAndSeesTheLedgerChange) {
 TEST_F(ConsoleBrowser, AFormFromAnotherSiteIsRefused) {
     // Another origin (another port) with a form aimed at the console's grant.
     httplib::Server site;
+    site.set_keep_alive_max_count(1);  // so that stop() need not wait out an idle connection
     const std::string form =
         "<!DOCTYPE html><html><body><form id=\"f\" method=\"post\" action=\"" + base +
         "/player/grant\"><input name=\"uid\" value=\"" + std::to_string(uid) +
