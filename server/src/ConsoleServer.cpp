@@ -12,6 +12,7 @@
 #include "Admin.h"
 #include "ConsolePages.h"
 #include "Ledger.h"
+#include "PgDatabase.h"
 #include "PlayerStore.h"
 #include "QueryString.h"
 #include "SqliteDatabase.h"
@@ -113,7 +114,13 @@ bool ConsoleServer::bind(const std::string& host, int port) {
     if (!GameServer::isLoopback(host) && host != "localhost")
         return false;
     std::string error;
-    m_db = SqliteDatabase::open(m_dbPath, &error, true);
+    // A connection of its own to the server's store; a SQLite file is already open in this
+    // process, so it must not be created or checked again.
+    if (PgDatabase::isUrl(m_dbPath)) {
+        m_db = PgDatabase::open(m_dbPath, &error);
+    } else {
+        m_db = SqliteDatabase::open(m_dbPath, &error, true);
+    }
     if (!m_db)
         return false;
     if (port == 0) {
