@@ -27,6 +27,7 @@
 #include "kite/AudioEngine.h"
 #include "kite/Clock.h"
 #include "kite/Director.h"
+#include "kite/EditBox.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/Renderer.h"
@@ -200,6 +201,8 @@ int runWindow(const skyhost::Options& o) {
         return 1;
     }
     window->setBackgroundHandler(setBackground);
+    // Typed text and the editing keys go to the edit box being edited (a name, a phone number).
+    window->setEventHook(&kite::EditBox::handleSdlEvent);
     int w = o.width, h = o.height;
     window->getOutputSize(w, h);
     app::surfaceCreated(w, h);
