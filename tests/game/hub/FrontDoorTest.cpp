@@ -11,6 +11,14 @@ namespace {
 
 class FrontDoor : public hubtest::HubTest {
 protected:
+    /// Frames of the game with the player looking at each one.
+    static void play(FrontDoorPlayer& player, double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            kite::Director::getInstance()->mainLoop();
+            player.step();
+        }
+    }
+
     void TearDown() override {
         app::shutdown();
         HubTest::TearDown();
@@ -62,18 +70,12 @@ TEST_F(FrontDoor, BetweenRunsThePlayerUpgradesBuysACardAndAnItemWithTapsAlone) {
 TEST_F(FrontDoor, APausedRunIsTakenUpAgainAsTheSameRun) {
     app::surfaceCreated(854, 480);
     FrontDoorPlayer player;
-    auto play = [&](double seconds) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            kite::Director::getInstance()->mainLoop();
-            player.step();
-        }
-    };
-    play(10);
+    play(player, 10);
     ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
     EntityMgr::instance()->getSKYLayer()->gamePause(nullptr);
     step(1);
     ASSERT_NE(running()->getTag(), LoadingResources::kRunSceneTag);
-    play(6);  // a look, Continue, the 3-2-1 countdown
+    play(player, 6);  // a look, Continue, the 3-2-1 countdown
     EXPECT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
     EXPECT_EQ(player.getRuns(), 1);
     EXPECT_FALSE(player.isStuck());
@@ -82,13 +84,7 @@ TEST_F(FrontDoor, APausedRunIsTakenUpAgainAsTheSameRun) {
 TEST_F(FrontDoor, AFinishedTasksPrizeOverTheResultIsTakenAndThePlayerFliesOn) {
     app::surfaceCreated(854, 480);
     FrontDoorPlayer player;
-    auto play = [&](double seconds) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            kite::Director::getInstance()->mainLoop();
-            player.step();
-        }
-    };
-    play(10);
+    play(player, 10);
     ASSERT_EQ(running()->getTag(), LoadingResources::kRunSceneTag);
     kite::NotificationCenter::getInstance()->postNotification(notify::kGameOver);
     step(1);
@@ -100,7 +96,7 @@ TEST_F(FrontDoor, AFinishedTasksPrizeOverTheResultIsTakenAndThePlayerFliesOn) {
         GetItemCongratulations::kGoldPrize, 500, GetItemCongratulations::kFromTask);
     ASSERT_NE(prize, nullptr);
     run->addChild(prize, 999);
-    play(20);
+    play(player, 20);
     // OK on the prize, the result's way on, and the next run: the player is not held there.
     EXPECT_FALSE(player.isStuck());
     EXPECT_EQ(player.getRuns(), 2);
