@@ -142,7 +142,9 @@ TEST_F(StartupFlowTest, TheOnlineHubTakesItsStaminaAndItsStartFromTheServer) {
     // The hub asks for the stamina as it is built; a new account has 5 and no countdown.
     reg->m_gameParameter.m_powerNumber = 0;
     ASSERT_TRUE(pumpUntil([&] { return reg->m_gameParameter.m_powerNumber == 5; }, 5));
-    EXPECT_EQ(hub->getPowerTime(), 0);
+    // No countdown: the reply's remaining time is 0, and the hub's own second tick may already
+    // have taken it below that (a slow machine), which starts nothing either.
+    EXPECT_LE(hub->getPowerTime(), 0);
 
     hub->preStartGame(nullptr);
     EXPECT_NE(hub->getChildByTag(SkyOptionLayer::kWaitTag), nullptr);

@@ -345,6 +345,13 @@ TEST(ServerConcurrency, ParallelPlayersSettleEveryRunExactlyOnce) {
     constexpr int kRuns = 4;
     std::vector<std::thread> threads;
     std::atomic<int> settled{0};
+    // The prebuilt HTTP library sets up its function-local statics (parsing patterns) on the
+    // first request; do that here, before the threads start, since the race detector cannot
+    // see the guard inside an uninstrumented library and would report the threads' first use.
+    {
+        httplib::Client warm("127.0.0.1", server.port());
+        ASSERT_TRUE(warm.Get("/v1/user/login?channelID=0&mac=warm-up"));
+    }
     for (int t = 0; t < kPlayers; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", server.port());
