@@ -282,8 +282,7 @@ void AthleticsLayer::scoreExchangeBtnCallback(Ref*) {
     if (reg->getisFirstLogin() == kGuideStepBegin) {
         reg->setisFirstLogin(kGuideStepBegin + 1);
         if (getParent())
-            if (FreshmanGuide* mark = FreshmanGuide::createWith(Vec2(136, 323), 1, 50.0f))
-                getParent()->addChild(mark, 9999);
+            FreshmanGuide::showOn(getParent(), Vec2(136, 323), 1, 50.0f);
     }
     SkyOptionLayer* hub = reg->getG_skyOptionLayer();
     if (!hub || hub->getChildByTag(kEntranceTag))

@@ -54,13 +54,6 @@ std::string formatted(const char* format, int value) {
     return out;
 }
 
-void addGuideMark(Node* parent, const Vec2& at, float radius) {
-    if (!parent)
-        return;
-    if (FreshmanGuide* mark = FreshmanGuide::createWith(at, 1, radius))
-        parent->addChild(mark, 9999);
-}
-
 }  // namespace
 
 const ActorLevelLayer::Actor* ActorLevelLayer::actorOf(int actor) {
@@ -122,7 +115,7 @@ bool ActorLevelLayer::initActorLevelLayer(int actor) {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 10) {
         reg->setisFirstLogin(11);
-        addGuideMark(this, Vec2(653, 99), 50);
+        FreshmanGuide::showOn(this, Vec2(653, 99), 1, 50);
     }
     const Size win = Director::getInstance()->getWinSize();
     addChild(LayerColor::create(Color4B(100, 100, 100, 100)));
@@ -331,7 +324,7 @@ void ActorLevelLayer::actorLevelUpRes(Ref* object) {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 11) {
         reg->setisFirstLogin(12);
-        addGuideMark(this, Vec2(143, 401), 20);
+        FreshmanGuide::showOn(this, Vec2(143, 401), 1, 20);
     }
 }
 
@@ -355,7 +348,7 @@ void ActorLevelLayer::onExit() {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 12) {
         reg->setisFirstLogin(13);
-        addGuideMark(getParent(), Vec2(66, 36), 20);
+        FreshmanGuide::showOn(getParent(), Vec2(66, 36), 1, 20);
     }
     setTouchEnabled(false);
     Layer::onExit();

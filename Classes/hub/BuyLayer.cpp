@@ -21,13 +21,6 @@ constexpr uint8_t kPressedOpacity = 100;
 constexpr int kMarkZ = 1;
 constexpr int kButtonZ = 2;
 
-void addGuideMark(Node* parent, const Vec2& at) {
-    if (!parent)
-        return;
-    if (FreshmanGuide* mark = FreshmanGuide::createWith(at, 1, 50))
-        parent->addChild(mark, 9999);
-}
-
 MenuItemSprite* samePictureButton(const char* frame, Ref* target, SEL_MenuHandler handler) {
     return MenuItemSprite::create(framesprite::spriteOrFallback(frame),
                                   framesprite::spriteOrFallback(frame), target, handler);
@@ -66,7 +59,7 @@ bool BuyLayer::initBuyLayerWith(int kind) {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 9) {
         reg->setisFirstLogin(10);
-        addGuideMark(this, Vec2(169, 100));
+        FreshmanGuide::showOn(this, Vec2(169, 100), 1, 50);
     }
     m_kind = kind;
     m_winSize = Director::getInstance()->getWinSize();
@@ -189,7 +182,7 @@ void BuyLayer::onExit() {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 13) {
         reg->setisFirstLogin(14);
-        addGuideMark(getParent(), Vec2(776, 59));
+        FreshmanGuide::showOn(getParent(), Vec2(776, 59), 1, 50);
     }
     setTouchEnabled(false);
     const CGameParameter& save = reg->m_gameParameter;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kWaitZ = 999;
 constexpr int kCollectZ = 99;
-constexpr int kGuideZ = 9999;
 constexpr int kGuideAtReward = 1;
 constexpr int kOtherAmount = 1000;
 
@@ -155,8 +154,7 @@ void EveryDayLoginReward::getLoginRewardDone(Ref* object) {
         if (hub) {
             hub->refrshCoinsAndGem();
             if (reg->getisFirstLogin() == kGuideAtReward) {
-                if (FreshmanGuide* mark = FreshmanGuide::createWith(Vec2(625, 61), 1, 50))
-                    hub->addChild(mark, kGuideZ);
+                FreshmanGuide::showOn(hub, Vec2(625, 61), 1, 50);
                 reg->setisFirstLogin(kGuideAtReward + 1);
             }
         }

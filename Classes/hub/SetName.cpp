@@ -16,20 +16,12 @@ namespace {
 
 constexpr int kNameAccepted = 72;
 constexpr int kNameTaken = 74;
-constexpr int kGuideZ = 9999;
 
 /// Guide steps of the name panel: the box, OK, the question, the arena's entry button.
 constexpr int kGuideAtPanel = 14;
 constexpr int kGuideAtBox = 15;
 constexpr int kGuideAtOk = 16;
 constexpr int kGuideAtQuestion = 17;
-
-void addGuideMark(Node* parent, const Vec2& point, float radius) {
-    if (!parent)
-        return;
-    if (FreshmanGuide* mark = FreshmanGuide::createWith(point, 1, radius))
-        parent->addChild(mark, kGuideZ);
-}
 
 }  // namespace
 
@@ -59,7 +51,7 @@ bool SetName::init() {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == kGuideAtPanel) {
         reg->setisFirstLogin(kGuideAtBox);
-        addGuideMark(this, Vec2(428, 169), 50);
+        FreshmanGuide::showOn(this, Vec2(428, 169), 1, 50);
     }
 
     panelkit::addWideFrame(this);
@@ -149,7 +141,7 @@ void SetName::onDuihuafeiDone(Ref* object) {
             addChild(question, panelkit::kMessageZ);
         if (reg->getisFirstLogin() == kGuideAtOk) {
             reg->setisFirstLogin(kGuideAtQuestion);
-            addGuideMark(this, Vec2(555, 128), 30);
+            FreshmanGuide::showOn(this, Vec2(555, 128), 1, 30);
         }
     } else if (ok && reply->m_ret == kNameTaken) {
         panelkit::showMessage(this, "nameexist");
@@ -162,7 +154,7 @@ void SetName::popuplayerSureBtnCallback(Node*) {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == kGuideAtQuestion) {
         reg->setisFirstLogin(kGuideAtQuestion + 1);
-        addGuideMark(getParent(), Vec2(755, 38), 30);
+        FreshmanGuide::showOn(getParent(), Vec2(755, 38), 1, 30);
     }
     removeFromParentAndCleanup(true);
     // This panel may be gone now: only the registry is asked from here on.
@@ -179,5 +171,5 @@ void SetName::editBoxEditingDidEnd(EditBox*) {
     if (reg->getisFirstLogin() != kGuideAtBox)
         return;
     reg->setisFirstLogin(kGuideAtOk);
-    addGuideMark(getParent(), Vec2(430, 88), 50);
+    FreshmanGuide::showOn(getParent(), Vec2(430, 88), 1, 50);
 }

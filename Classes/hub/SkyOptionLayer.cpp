@@ -686,8 +686,7 @@ void SkyOptionLayer::wujingCallBack(Ref*) {
     toItem(nullptr);
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 2) {
-        if (FreshmanGuide* mark = FreshmanGuide::createWith(Vec2(345, 250), 1, 20))
-            addChild(mark, 9999);
+        FreshmanGuide::showOn(this, Vec2(345, 250), 1, 20);
         reg->setisFirstLogin(3);
     }
 }
@@ -696,8 +695,7 @@ void SkyOptionLayer::toItem(Ref*) {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 19) {
         reg->setisFirstLogin(20);
-        if (FreshmanGuide* mark = FreshmanGuide::createWith(Vec2(690, 60), 1, 50))
-            addChild(mark, 9999);
+        FreshmanGuide::showOn(this, Vec2(690, 60), 1, 50);
     }
     m_mailBack->setVisible(false);
     m_mailLabel->setVisible(false);

@@ -430,9 +430,8 @@ void ActorSprite::stopSuperGem(float) {
             status->statusPause();
         pauseActor();
         if (SKYLayer* run = reg->getSKYLayer()) {
-            if (FreshmanGuide* guide = FreshmanGuide::createWith(
-                    Vec2(0.6f * m_winSize.width, 0.5f * m_winSize.height), 3, 50))
-                run->addChild(guide, 9999);
+            FreshmanGuide::showOn(run, Vec2(0.6f * m_winSize.width, 0.5f * m_winSize.height), 3,
+                                  50);
         }
     }
 }

@@ -29,6 +29,15 @@ FreshmanGuide* FreshmanGuide::createWith(const Vec2& point, int stage, float rad
     return nullptr;
 }
 
+FreshmanGuide* FreshmanGuide::showOn(Node* parent, const Vec2& point, int stage, float radius) {
+    if (!parent)
+        return nullptr;
+    FreshmanGuide* guide = createWith(point, stage, radius);
+    if (guide)
+        parent->addChild(guide, kZOrder);
+    return guide;
+}
+
 bool FreshmanGuide::init() {
     if (!Layer::init())
         return false;

@@ -8,7 +8,13 @@ class FreshmanGuide : public kite::Layer {
 public:
     static constexpr int kTouchPriority = -999999;
 
+    /// Above every screen's own layers, so the darkening covers all of them.
+    static constexpr int kZOrder = 9999;
+
     static FreshmanGuide* createWith(const kite::Vec2& point, int stage, float radius);
+    /// Puts a new mark on `parent` (nothing when there is no parent) and returns it.
+    static FreshmanGuide* showOn(kite::Node* parent, const kite::Vec2& point, int stage,
+                                 float radius);
 
     virtual kite::Vec2 getPosition() { return m_guidePosition; }
     virtual void setPosition(kite::Vec2 p) { m_guidePosition = p; }

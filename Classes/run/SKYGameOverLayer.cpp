@@ -113,8 +113,7 @@ bool SKYGameOverLayer::init() {
     EntityMgr* reg = EntityMgr::instance();
     if (reg->getisFirstLogin() == 8) {
         reg->setisFirstLogin(10);
-        if (FreshmanGuide* guide = FreshmanGuide::createWith(Vec2(516, 51), 1, 50))
-            addChild(guide, 9999);
+        FreshmanGuide::showOn(this, Vec2(516, 51), 1, 50);
     }
 
     setTouchPriority(kTouchPriority);

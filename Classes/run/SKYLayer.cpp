@@ -294,8 +294,7 @@ void SKYLayer::animationDown() {
                 if (dynamic_cast<ProgressTimer*>(part))
                     part->pauseSchedulerAndActions();
             const float w = m_winSize.width, h = m_winSize.height;
-            if (FreshmanGuide* guide = FreshmanGuide::createWith(Vec2(0.3f * w, 0.4f * h), 2, 50))
-                addChild(guide, 9999);
+            FreshmanGuide::showOn(this, Vec2(0.3f * w, 0.4f * h), 2, 50);
         }
     }
     m_backgroundLayer->setIsStart(true);
@@ -568,8 +567,7 @@ void SKYLayer::guidUserToUseDaBao(float) {
         return;
     reg->setisFirstLogin(7);
     pauseRunObjects(true);
-    if (FreshmanGuide* guide = FreshmanGuide::createWith(Vec2(90, 53), 4, 60))
-        addChild(guide, 9999);
+    FreshmanGuide::showOn(this, Vec2(90, 53), 4, 60);
 }
 
 void SKYLayer::guidUserToUseSaleItemDelay(float seconds) {
@@ -582,8 +580,7 @@ void SKYLayer::guidUserToUseSaleItem(float) {
         return;
     reg->setisFirstLogin(8);
     pauseRunObjects(true);
-    if (FreshmanGuide* guide = FreshmanGuide::createWith(Vec2(210, 53), 5, 40))
-        addChild(guide, 9999);
+    FreshmanGuide::showOn(this, Vec2(210, 53), 5, 40);
 }
 
 void SKYLayer::selectResume(Ref*) {

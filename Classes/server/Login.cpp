@@ -568,8 +568,7 @@ void Login::onRequestBuyItem(bool ok, Json::Value& reply, void*) {
     }
     if (registry->getisFirstLogin() == kGuideAfterPurchase) {
         if (SkyOptionLayer* hub = registry->getG_skyOptionLayer()) {
-            if (FreshmanGuide* guide = FreshmanGuide::createWith(kite::Vec2(688, 52), 1, 50.0f))
-                hub->addChild(guide, 9999);
+            FreshmanGuide::showOn(hub, kite::Vec2(688, 52), 1, 50.0f);
         }
         registry->setisFirstLogin(kGuideAtStartSprint);
     }
