@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Admin.h"
@@ -57,22 +58,34 @@ struct GameServer::Job {
     bool done = false;
 };
 
+int defaultDbConnections() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 2, 16);
+}
+
 std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOptions options,
                                              std::string* error) {
     const bool shared = PgDatabase::isUrl(dbPath);
-    std::unique_ptr<Database> db;
+    std::vector<std::unique_ptr<Database>> connections;
     if (shared) {
-        db = PgDatabase::open(dbPath, error);
+        const int count =
+            options.dbConnections > 0 ? options.dbConnections : defaultDbConnections();
+        for (int i = 0; i < count; ++i) {
+            auto db = PgDatabase::open(dbPath, error);
+            if (!db)
+                return nullptr;
+            connections.push_back(std::move(db));
+        }
     } else if (auto file = SqliteDatabase::open(dbPath, error)) {
         file->watchWal();
-        db = std::move(file);
-    }
-    if (!db)
+        connections.push_back(std::move(file));
+    } else {
         return nullptr;
-    std::unique_ptr<GameServer> server(new GameServer(std::move(db), options));
+    }
+    std::unique_ptr<GameServer> server(new GameServer(std::move(connections), options));
     server->m_clock.setRate(options.clockRate);
     try {
-        Schema::migrate(*server->m_db, server->m_clock.now());
+        Schema::migrate(server->m_store.acquire().db(), server->m_clock.now());
     } catch (const DbError& e) {
         if (error)
             *error = e.what();
@@ -80,7 +93,8 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
     }
     if (!shared)
         server->startCheckpointer(dbPath);
-    server->m_dbThread = std::thread([raw = server.get()] { raw->runDatabaseThread(); });
+    if (server->m_batched)
+        server->m_dbThread = std::thread([raw = server.get()] { raw->runDatabaseThread(); });
     return server;
 }
 
@@ -133,8 +147,11 @@ GameServer::~GameServer() {
         m_checkpointer.join();
 }
 
-GameServer::GameServer(std::unique_ptr<Database> db, ServerOptions options)
-    : m_db(std::move(db)), m_options(options), m_random(options.seed) {}
+GameServer::GameServer(std::vector<std::unique_ptr<Database>> connections, ServerOptions options)
+    : m_batched(connections.front()->batchesRequests()),
+      m_store(std::move(connections)),
+      m_options(options),
+      m_random(options.seed) {}
 
 bool GameServer::isLoopback(const std::string& address) {
     std::string_view a = address;
@@ -202,11 +219,19 @@ HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view na
             return status(401);
         job.tokenHash = Token::hash(*job.token);
     }
-    {
+    if (m_batched) {
         std::unique_lock lock(m_queueMutex);
         m_queue.push_back(&job);
         m_queueReady.notify_one();
         m_jobsDone.wait(lock, [&] { return job.done; });
+    } else {
+        // A connection of its own for this request's transaction, on this thread.
+        const StorePool::Lease db = m_store.acquire();
+        Job* const one = &job;
+        if (m_lost)
+            job.status = 503;
+        else
+            runTransaction(db.db(), &one, 1);
     }
     // Writing the JSON text runs on this request's own thread, in parallel with the others.
     trace.uid = job.uid;
@@ -227,13 +252,16 @@ void GameServer::runDatabaseThread() {
             batch.assign(m_queue.begin(), m_queue.end());
             m_queue.clear();
         }
-        if (m_lost || m_db->hasMoved()) {
-            reportLost();
-            for (Job* job : batch)
-                job->status = 503;
-        } else {
-            runBatch(batch);
-            m_db->betweenBatches();
+        {
+            const StorePool::Lease db = m_store.acquire();
+            if (m_lost || db->hasMoved()) {
+                reportLost();
+                for (Job* job : batch)
+                    job->status = 503;
+            } else {
+                runTransaction(db.db(), batch.data(), batch.size());
+                db->betweenBatches();
+            }
         }
         {
             std::lock_guard lock(m_queueMutex);
@@ -244,35 +272,33 @@ void GameServer::runDatabaseThread() {
     }
 }
 
-void GameServer::runBatch(const std::vector<Job*>& batch) {
-    std::lock_guard lock(m_mutex);
-    if (m_db->batchesRequests()) {
-        runTransaction(batch.data(), batch.size());
-        return;
-    }
-    for (Job* const& job : batch)
-        runTransaction(&job, 1);
-}
-
-void GameServer::runTransaction(Job* const* jobs, size_t count) {
+void GameServer::runTransaction(Database& db, Job* const* jobs, size_t count) {
     const auto started = std::chrono::steady_clock::now();
     try {
-        Transaction tx(*m_db);
+        Transaction tx(db);
+        // A transaction of one request needs no savepoint: a failure rolls all of it back.
+        const bool savepoints = m_batched;
+        bool keep = false;
         for (size_t i = 0; i < count; ++i) {
             Job* job = jobs[i];
-            m_db->prepare("SAVEPOINT request").run();
+            if (savepoints)
+                db.prepare("SAVEPOINT request").run();
             try {
-                runJob(*job);
+                runJob(db, *job);
             } catch (const BadRequest&) {
                 job->status = 400;
             } catch (const std::exception& e) {
                 Log::error(std::string(job->endpoint->name) + ": " + e.what());
                 job->status = 500;
             }
-            if (job->status != 200)
-                m_db->prepare("ROLLBACK TO request").run();
-            m_db->prepare("RELEASE request").run();
+            keep = keep || job->status == 200;
+            if (savepoints && job->status != 200)
+                db.prepare("ROLLBACK TO request").run();
+            if (savepoints)
+                db.prepare("RELEASE request").run();
         }
+        if (!savepoints && !keep)
+            return;  // the transaction rolls back: nothing of it is kept or acknowledged
         tx.commit();
         m_metrics.transaction(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
@@ -284,10 +310,10 @@ void GameServer::runTransaction(Job* const* jobs, size_t count) {
     }
 }
 
-void GameServer::runJob(Job& job) {
-    Session s{*m_db,     PlayerStore(*m_db),           m_random, m_clock.now(),
-              job.peer,  m_options.newAccountsPerHour, {},       {},
-              &m_metrics};
+void GameServer::runJob(Database& db, Job& job) {
+    Session s{
+        db, PlayerStore(db), m_random, m_clock.now(), job.peer, m_options.newAccountsPerHour, {},
+        {}, &m_metrics};
     s.players.setReason(s.now, ledgerReason(*job.endpoint, job.params));
     if (job.token) {
         const auto found = s.players.uidByTokenHash(job.tokenHash);
@@ -331,10 +357,10 @@ HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view p
             return ok(r);
         }
         const int tier = static_cast<int>(params.integer("tier", 0, 5));
-        std::lock_guard lock(m_mutex);
+        const StorePool::Lease db = m_store.acquire();
         if (m_lost)
             return status(503);
-        Admin admin(*m_db);
+        Admin admin(db.db());
         std::optional<int64_t> uid;
         if (params.has("uid")) {
             uid = params.integer("uid", 1, INT32_MAX);

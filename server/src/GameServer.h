@@ -1,9 +1,10 @@
 #pragma once
 // The game server without its transport: one request in, one reply out. The HTTP layer
-// (HttpServer) and the tests drive it. All state changes go through one database connection
-// owned by one thread, which runs the requests waiting at that moment together: each inside
-// its own savepoint (a failing request undoes only itself), all of them under one commit, and
-// no request is answered before that commit.
+// (HttpServer) and the tests drive it. On a SQLite file all state changes go through its one
+// connection, owned by one thread, which runs the requests waiting at that moment together:
+// each inside its own savepoint (a failing request undoes only itself), all of them under one
+// commit, and no request is answered before that commit. On PostgreSQL each request borrows
+// one of a few connections on its own thread and is one transaction of its own.
 
 #include <atomic>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include "Database.h"
 #include "Metrics.h"
 #include "Random.h"
+#include "StorePool.h"
 
 namespace skyserver {
 
@@ -29,7 +31,12 @@ struct ServerOptions {
     bool verbose = false;               // one log line per request
     int64_t clockRate = 1;              // the game clock's pace against the system clock
     int64_t newAccountsPerHour = 1000;  // accounts one peer may create
+    int dbConnections = 0;              // PostgreSQL connections; 0: defaultDbConnections()
 };
+
+/// PostgreSQL connections a process opens when not told: one per core, 2 to 16.
+int defaultDbConnections();
+constexpr int kMaxDbConnections = 64;
 
 struct HttpRequest {
     std::string method;
@@ -65,7 +72,7 @@ public:
     static constexpr size_t kMaxBodyBytes = 4096;
 
 private:
-    GameServer(std::unique_ptr<Database> db, ServerOptions options);
+    GameServer(std::vector<std::unique_ptr<Database>> connections, ServerOptions options);
     struct Job;
     /// What the verbose log line says about a request.
     struct Trace {
@@ -77,18 +84,17 @@ private:
     void reportLost();
     void startCheckpointer(const std::string& dbPath);
     void runDatabaseThread();
-    void runBatch(const std::vector<Job*>& batch);
     /// One transaction for these jobs, each in its own savepoint; nothing is acknowledged
     /// before its commit.
-    void runTransaction(Job* const* jobs, size_t count);
-    void runJob(Job& job);
+    void runTransaction(Database& db, Job* const* jobs, size_t count);
+    void runJob(Database& db, Job& job);
     HttpReply handleGame(const HttpRequest& request, std::string_view name, std::string_view query,
                          Trace& trace);
     HttpReply handleAdmin(const HttpRequest& request, std::string_view path, std::string_view query,
                           Trace& trace);
 
-    std::mutex m_mutex;  // guards m_db (the database thread holds it for a whole batch)
-    std::unique_ptr<Database> m_db;
+    const bool m_batched;  // requests go to the database thread, which batches them
+    StorePool m_store;     // the database thread borrows the file's one for a whole batch
     ServerOptions m_options;
     Clock m_clock;
     Random m_random;
@@ -99,7 +105,7 @@ private:
     std::condition_variable m_jobsDone;
     std::deque<Job*> m_queue;
     bool m_queueStopping = false;
-    std::thread m_dbThread;
+    std::thread m_dbThread;  // only for a store that batches
 
     // Moves the write-ahead log into the database file off the request path, so that no
     // request waits for the disk flush a checkpoint does.

@@ -28,6 +28,8 @@ constexpr const char* kHelp =
     "  --admin-loopback       answer the admin path to loopback peers (off by default)\n"
     "  --seed N               repeatable random draws; tokens never use it\n"
     "  --accounts-per-hour N  new accounts one address may create in an hour (default 1000)\n"
+    "  --db-connections N     connections to a PostgreSQL database, each serving one\n"
+    "                         request at a time (1-64; default: one per core, 2-16)\n"
     "  --clock-rate N         run the game clock N times (1-1000) as fast as the system\n"
     "                         clock, for tests of a game that plays faster (default 1)\n"
     "  --verbose              one log line per request: endpoint, uid, status, ret\n"
@@ -87,6 +89,14 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
             return false;
         }
         config.options.clockRate = *rate;
+    } else if (key == "db-connections") {
+        const auto count = parseDecimal(value, 1, kMaxDbConnections);
+        if (!count) {
+            error = "db-connections needs a whole number from 1 to " +
+                    std::to_string(kMaxDbConnections) + ", not '" + value + "'";
+            return false;
+        }
+        config.options.dbConnections = static_cast<int>(*count);
     } else if (key == "admin-loopback") {
         return onOff(config.options.adminLoopback);
     } else if (key == "verbose") {
@@ -100,7 +110,8 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
 
 bool takesValue(const std::string& key) {
     return key == "db" || key == "listen" || key == "console" || key == "seed" ||
-           key == "clock-rate" || key == "accounts-per-hour" || key == "config";
+           key == "clock-rate" || key == "accounts-per-hour" || key == "db-connections" ||
+           key == "config";
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST(ServerConfig, ReadsEveryKeyWithCommentsAndBlankLines) {
                                       "db=state/sky.db\n"
                                       "admin-loopback = true\n"
                                       "verbose = yes\n"
-                                      "seed = 7\n");
+                                      "seed = 7\n"
+                                      "db-connections = 6\n");
     ServerConfig config;
     std::string error;
     ASSERT_TRUE(readConfigFile(path, config, error)) << error;
@@ -44,6 +45,7 @@ TEST(ServerConfig, ReadsEveryKeyWithCommentsAndBlankLines) {
     EXPECT_TRUE(config.options.adminLoopback);
     EXPECT_TRUE(config.options.verbose);
     EXPECT_EQ(config.options.seed, 7u);
+    EXPECT_EQ(config.options.dbConnections, 6);
 }
 
 TEST(ServerConfig, ABadLineIsNamedWithItsNumber) {
@@ -57,6 +59,8 @@ TEST(ServerConfig, ABadLineIsNamedWithItsNumber) {
         {"verbose = sometimes\n", "skyserver.conf:1: verbose must be true or false"},
         {"seed = -3\n", "skyserver.conf:1: seed needs a whole number"},
         {"config = other.conf\n", "skyserver.conf:1: unknown key config"},
+        {"db-connections = 0\n", "skyserver.conf:1: db-connections needs a whole number from 1"},
+        {"db-connections = 65\n", "skyserver.conf:1: db-connections needs a whole number from 1"},
     };
     for (const Case& c : cases) {
         TempDir dir;

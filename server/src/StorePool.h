@@ -1,0 +1,58 @@
+#pragma once
+// The connections a server holds to its store, each lent to one holder at a time. A SQLite
+// file has one (its database thread batches the requests that wait); PostgreSQL has several,
+// and each request borrows one for its own transaction, so a process serves as many requests
+// at once as it has connections while the player's row lock keeps them correct, as it does
+// across processes.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Database.h"
+
+namespace skyserver {
+
+class StorePool {
+public:
+    explicit StorePool(std::vector<std::unique_ptr<Database>> connections);
+    StorePool(const StorePool&) = delete;
+    StorePool& operator=(const StorePool&) = delete;
+
+    /// One connection while it lives; given back on destruction.
+    class Lease {
+    public:
+        Lease(Lease&& other) noexcept : m_pool(other.m_pool), m_db(other.m_db) {
+            other.m_db = nullptr;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease() {
+            if (m_db)
+                m_pool.giveBack(m_db);
+        }
+        Database& db() const { return *m_db; }
+        Database* operator->() const { return m_db; }
+
+    private:
+        friend class StorePool;
+        Lease(StorePool& pool, Database* db) : m_pool(pool), m_db(db) {}
+        StorePool& m_pool;
+        Database* m_db;
+    };
+
+    /// Waits until a connection is free.
+    Lease acquire();
+    size_t size() const { return m_all.size(); }
+
+private:
+    void giveBack(Database* db);
+    const std::vector<std::unique_ptr<Database>> m_all;
+    std::mutex m_mutex;
+    std::condition_variable m_returned;
+    std::vector<Database*> m_free;
+};
+
+}  // namespace skyserver

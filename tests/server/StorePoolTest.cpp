@@ -1,0 +1,118 @@
+// One server process over PostgreSQL serves several requests at once, each on a connection of
+// its own, and the player's row lock keeps them as correct as requests of two processes.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "PgDatabase.h"
+#include "ServerHarness.h"
+#include "Session.h"
+
+namespace skyserver::test {
+namespace {
+
+/// A keep-alive client of its own, as each player's game has.
+std::unique_ptr<httplib::Client> clientOf(ServerHarness& server) {
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+    c->set_keep_alive(true);
+    c->set_url_encode(false);
+    c->set_tcp_nodelay(true);
+    return c;
+}
+
+/// Sessions of the database waiting for a row lock, seen from a connection of its own.
+int64_t lockWaiters(Database& observer) {
+    auto st = observer.prepare(
+        "SELECT count(*) FROM pg_stat_activity"
+        " WHERE datname = current_database() AND wait_event_type = 'Lock'");
+    st.step();
+    return st.integer(0);
+}
+
+TEST(ServerConcurrency, APlayerWaitingForItsRowHoldsUpNoOtherPlayer) {
+    if (!usesPostgres())
+        GTEST_SKIP() << "a request waits on a row lock only over PostgreSQL "
+                        "(SKYSERVER_TEST_STORE=postgresql)";
+    ServerOptions options;
+    options.dbConnections = 3;
+    ServerHarness server(options);
+    const std::string busy = server.login("pool-busy");
+    const std::string other = server.login("pool-other");
+    const int64_t busyUid = server.uidOf(busy);
+    std::string error;
+    auto observer = PgDatabase::open(server.dbPath().string(), &error);
+    ASSERT_TRUE(observer) << error;
+
+    // The test's own connection holds the busy player's row, as a request through another
+    // process would; the busy player's request waits for it on one of the server's connections.
+    Database& holder = server.db();
+    holder.begin();
+    holder.prepare("SELECT uid FROM players WHERE uid = ? FOR UPDATE").bind(1, busyUid).run();
+    std::atomic<int> waitingStatus{0};
+    std::thread waiting([&] {
+        auto c = clientOf(server);
+        c->set_read_timeout(std::chrono::seconds(20));
+        auto r = c->Get(("/v1/user/get_tili_info?utoken=" + busy).c_str());
+        waitingStatus = r ? r->status : -1;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lockWaiters(*observer) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(lockWaiters(*observer), 1);
+
+    // The other player's requests go through the connections still free, several times over.
+    for (int i = 0; i < 6; ++i) {
+        const Answer a = server.get("get_tili_info", {{"utoken", other}});
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(a.body["ret"].asInt(), 32);
+    }
+    EXPECT_EQ(waitingStatus.load(), 0) << "the busy player's request did not wait for its row";
+
+    holder.prepare("COMMIT").run();
+    waiting.join();
+    EXPECT_EQ(waitingStatus.load(), 200);
+}
+
+TEST(ServerConcurrency, PurchasesOfOnePlayerRacingThroughEveryConnectionNeverOverspend) {
+    ServerOptions options;
+    options.dbConnections = 8;
+    ServerHarness server(options);
+    const std::string token = server.login("pool-buyer");
+    const int64_t uid = server.uidOf(token);
+    // Item 15 costs 300 gold and may be bought again and again: 1000 gold pays for three.
+    setPlayer(server.db(), uid, {{"gold", 1000}});
+    constexpr int kThreads = 8;
+    constexpr int kTries = 3;
+    std::atomic<int> bought{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            auto c = clientOf(server);
+            for (int i = 0; i < kTries; ++i) {
+                auto r = c->Get(("/v1/user/buy_items?item_id=15&utoken=" + token).c_str());
+                if (!r || r->status != 200)
+                    continue;
+                const int ret = readJson(r->body)["ret"].asInt();
+                ++(ret == 49 ? bought : refused);
+                EXPECT_TRUE(ret == 49 || ret == 47) << r->body;
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(bought.load(), 3);
+    EXPECT_EQ(refused.load(), kThreads * kTries - 3);
+    EXPECT_EQ(playerValue(server.db(), uid, "gold"), 100);
+    auto rows = server.db().prepare(
+        "SELECT count(*) FROM ledger WHERE uid = ? AND what = 'gold' AND delta = -300");
+    rows.bind(1, uid).step();
+    EXPECT_EQ(rows.integer(0), 3);
+}
+
+}  // namespace
+}  // namespace skyserver::test
