@@ -93,6 +93,8 @@ Json::Value login(Session& s, const QueryString& q) {
         r["login_reward_config"] = Json::Value(Json::arrayValue);
         return r;
     }
+    if (uid && s.players.isBanned(*uid))
+        throw Unauthorized("banned");
     if (!uid) {
         uid = s.players.create(device, channel, s.now);
         if (s.metrics)

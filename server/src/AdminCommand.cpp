@@ -13,6 +13,7 @@
 #include "Clock.h"
 #include "DemoContent.h"
 #include "Ledger.h"
+#include "Moderation.h"
 #include "PgDatabase.h"
 #include "QueryString.h"
 #include "Schema.h"
@@ -33,6 +34,8 @@ constexpr const char* kUsage =
     "                                            send mail, optionally with a reward\n"
     "  grant --uid N [--gold N] [--gems N] [--points N] [--score N] [--stamina N]\n"
     "        [--propK N ...] [--reason TEXT]     add to a player's balances or item counts\n"
+    "  ban --uid N --reason TEXT                 answer the player's requests as a bad token's\n"
+    "  unban --uid N --reason TEXT               lift the ban\n"
     "  ledger --uid N [--last N]                 why the player's balances changed\n"
     "  audit                                     recompute every balance from the ledger and\n"
     "                                            list the players whose stored value differs\n"
@@ -86,6 +89,8 @@ bool takes(const std::string& command, const std::string& key) {
     }
     if (command == "ledger")
         return key == "uid" || key == "last";
+    if (command == "ban" || command == "unban")
+        return key == "uid" || key == "reason";
     return false;
 }
 
@@ -127,7 +132,8 @@ int runAdminCommand(int argc, char** argv) {
     if (command.empty())
         return usage("");
     if (command != "players" && command != "notice" && command != "mail" && command != "grant" &&
-        command != "demo" && command != "ledger" && command != "audit")
+        command != "demo" && command != "ledger" && command != "audit" && command != "ban" &&
+        command != "unban")
         return usage("unknown command " + command);
     for (const auto& [key, value] : opt.values) {
         if (!takes(command, key))
@@ -206,6 +212,20 @@ int runAdminCommand(int argc, char** argv) {
                             static_cast<long long>(r.delta), static_cast<long long>(r.balance),
                             r.reason.c_str());
             }
+            return 0;
+        }
+        if (command == "ban" || command == "unban") {
+            if (!opt.has("uid") || !opt.has("reason"))
+                return usage("--uid N and --reason TEXT are required");
+            Moderation moderation(*db);
+            const int64_t uid = opt.number("uid", 1, INT32_MAX, 0);
+            const std::string reason = opt.text("reason");
+            const std::string problem = command == "ban"
+                                            ? moderation.ban(uid, reason, clock.now())
+                                            : moderation.unban(uid, reason, clock.now());
+            if (!problem.empty())
+                return usage(problem);
+            std::printf(command == "ban" ? "banned\n" : "unbanned\n");
             return 0;
         }
         if (command == "audit") {

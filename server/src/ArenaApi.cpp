@@ -93,7 +93,7 @@ Json::Value jjcEnd(Session& s, const QueryString& q) {
     const int64_t weaponBoosts = q.integer("item0_count", 0, kRunValueMax);
     const int64_t heals = q.integer("item1_count", 0, kRunValueMax);
     const int64_t relives = q.integer("item2_count", 0, kRunValueMax);
-    const int64_t distance = q.integer("maxRange", 0, kRunValueMax);  // checked, not kept
+    const int64_t distance = q.integer("maxRange", 0, kRunValueMax);
     const int64_t rivalUid = q.integer("pk_player_uid", INT32_MIN, INT32_MAX);
     const int64_t record = q.integer("record", 0, kRunValueMax);
 
@@ -141,7 +141,7 @@ Json::Value jjcEnd(Session& s, const QueryString& q) {
     Json::Value r = replyWith(s, kSettled);
     r["userInfo"]["ugold"] = jsonInt(goldBeforeRun);
     r["taskFinishID"] = jsonInt(task);
-    Fights::settle(s.db, fight->id, writeJson(r));
+    Fights::settle(s.db, fight->id, writeJson(r), s.now, runGold, record, distance);
     return r;
 }
 

@@ -22,8 +22,7 @@ namespace skyserver {
 
 namespace {
 
-using console::escape;
-using console::page;
+using namespace console;  // the pages' building blocks
 
 constexpr const char* kCookie = "skyconsole";
 constexpr size_t kMaxSessions = 256;  // the oldest go first beyond this
@@ -68,19 +67,6 @@ std::string fixed(double v, int digits) {
     return buf;
 }
 
-std::string cell(int64_t v) {
-    return "<td class=\"n\">" + std::to_string(v) + "</td>";
-}
-
-void html(httplib::Response& res, const std::string& text, int status = 200) {
-    res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("X-Frame-Options", "DENY");
-    res.set_header("Content-Security-Policy",
-                   "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
-    res.set_content(text, "text/html; charset=utf-8");
-}
-
 }  // namespace
 
 ConsoleServer::ConsoleServer(GameServer& game, std::string dbPath)
@@ -99,13 +85,40 @@ ConsoleServer::ConsoleServer(GameServer& game, std::string dbPath)
         res.set_header("Cache-Control", "no-store");
         res.set_content(m_game.metrics().prometheusText(), "text/plain; version=0.0.4");
     });
-    m_http->Get("/", [this](const httplib::Request& q, httplib::Response& r) { status(q, r); });
-    m_http->Get("/players",
-                [this](const httplib::Request& q, httplib::Response& r) { players(q, r); });
-    m_http->Get("/player",
-                [this](const httplib::Request& q, httplib::Response& r) { player(q, r); });
-    m_http->Post("/player/grant",
-                 [this](const httplib::Request& q, httplib::Response& r) { grant(q, r); });
+    const std::pair<const char*, Page> pages[] = {
+        {"/", &ConsoleServer::status},       {"/players", &ConsoleServer::players},
+        {"/player", &ConsoleServer::player}, {"/mail", &ConsoleServer::mail},
+        {"/fights", &ConsoleServer::fights}, {"/rankings", &ConsoleServer::rankings},
+    };
+    for (const auto& [path, handler] : pages) {
+        m_http->Get(path,
+                    [this, handler = handler](const httplib::Request& q, httplib::Response& r) {
+                        (this->*handler)(q, r);
+                    });
+    }
+    form("/player/grant", &ConsoleServer::grant);
+    form("/player/rename", &ConsoleServer::rename);
+    form("/player/ban", &ConsoleServer::ban);
+    form("/player/unban", &ConsoleServer::unban);
+    form("/mail/send", &ConsoleServer::sendMail);
+    form("/mail/withdraw", &ConsoleServer::withdrawMail);
+    form("/notice/post", &ConsoleServer::postNotice);
+    form("/notice/withdraw", &ConsoleServer::withdrawNotice);
+}
+
+void ConsoleServer::form(const char* path, Page handler) {
+    m_http->Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
+        if (!validForm(req)) {
+            send(res,
+                 page("Refused",
+                      "<p class=\"error\">This form was not sent from this console's "
+                      "own page (its token is missing or stale). Reload the page "
+                      "and try again.</p>"),
+                 403);
+            return;
+        }
+        (this->*handler)(req, res);
+    });
 }
 
 ConsoleServer::~ConsoleServer() = default;
@@ -189,137 +202,7 @@ void ConsoleServer::status(const httplib::Request&, httplib::Response& res) {
                 "</td></tr>";
     }
     body += "</table>";
-    html(res, page("Status", body));
-}
-
-void ConsoleServer::players(const httplib::Request& req, httplib::Response& res) {
-    const std::string q = req.has_param("q") ? req.get_param_value("q") : "";
-    std::string body =
-        "<form method=\"get\" action=\"/players\"><label>Id or name <input name=\"q\" value=\"" +
-        escape(q) + "\"></label><button>Search</button></form>";
-    std::vector<PlayerStore::Summary> found;
-    {
-        std::lock_guard lock(m_dbMutex);
-        const auto uid = parseDecimal(q, 1, INT32_MAX);
-        for (auto& p : PlayerStore(*m_db).list()) {
-            const bool match =
-                q.empty() || (uid && p.uid == *uid) || p.name.find(q) != std::string::npos;
-            if (match && found.size() < 100)
-                found.push_back(std::move(p));
-        }
-    }
-    body +=
-        "<table><tr><th>Uid</th><th>Name</th><th>Gold</th><th>Gems</th><th>Points</th>"
-        "<th>Score</th><th>Arena record</th></tr>";
-    for (const auto& p : found) {
-        body += "<tr><td><a href=\"/player?uid=" + std::to_string(p.uid) + "\">" +
-                std::to_string(p.uid) + "</a></td><td>" + escape(p.name) +
-                (p.isBot ? " (bot)" : "") + "</td>" + cell(p.gold) + cell(p.gems) + cell(p.points) +
-                cell(p.score) + cell(p.jjcMaxRecord) + "</tr>";
-    }
-    body += "</table>";
-    html(res, page("Players", body));
-}
-
-void ConsoleServer::player(const httplib::Request& req, httplib::Response& res) {
-    const auto uid =
-        parseDecimal(req.has_param("uid") ? req.get_param_value("uid") : "", 1, INT32_MAX);
-    std::optional<Player> p;
-    std::vector<Ledger::Row> rows;
-    if (uid) {
-        std::lock_guard lock(m_dbMutex);
-        p = PlayerStore(*m_db).load(*uid);
-        if (p)
-            rows = Ledger::of(*m_db, *uid, 100);
-    }
-    if (!p) {
-        html(res, page("Player", "<p class=\"error\">No such player.</p>"), 404);
-        return;
-    }
-    const std::string token = formToken(req, res);
-    std::string body = "<table><tr><th>Uid</th><td>" + std::to_string(p->uid) +
-                       "</td></tr><tr><th>Name</th><td id=\"name\">" + escape(p->name) +
-                       "</td></tr></table><h2>Balances</h2><table><tr><th>Gold</th><th>Gems</th>"
-                       "<th>Points</th><th>Score</th><th>Stamina</th></tr><tr id=\"balances\">" +
-                       cell(p->gold) + cell(p->gems) + cell(p->points) + cell(p->score) +
-                       cell(p->tili) + "</tr></table><h2>Items and levels</h2><table><tr>";
-    for (int i = 0; i < rules::kPropCount; ++i)
-        body += "<th>prop" + std::to_string(i) + "</th>";
-    body += "</tr><tr>";
-    for (int i = 0; i < rules::kPropCount; ++i)
-        body += cell(p->prop(i));
-    body += "</tr></table><table><tr><th>Best run</th>" + cell(p->normalMaxRecord) +
-            "<th>Arena record</th>" + cell(p->jjcMaxRecord) + "<th>Won / lost / drawn</th><td>" +
-            std::to_string(p->pkWin) + " / " + std::to_string(p->pkLost) + " / " +
-            std::to_string(p->pkDraw) + "</td></tr></table>";
-    body +=
-        "<h2>Grant</h2><form method=\"post\" action=\"/player/grant\">"
-        "<input type=\"hidden\" name=\"csrf\" value=\"" +
-        escape(token) + "\"><input type=\"hidden\" name=\"uid\" value=\"" + std::to_string(p->uid) +
-        "\">";
-    for (const char* field : {"gold", "gems", "points", "score", "stamina"}) {
-        body += std::string("<label>") + field + " <input name=\"" + field +
-                "\" size=\"7\" value=\"0\"></label>";
-    }
-    body +=
-        "<label>Reason <input name=\"reason\" size=\"30\" required></label>"
-        "<button id=\"grant\">Grant</button></form>";
-    body +=
-        "<h2>Ledger (newest 100)</h2><table id=\"ledger\"><tr><th>Id</th><th>Time (UTC)</th>"
-        "<th>What</th><th>Delta</th><th>Balance</th><th>Reason</th></tr>";
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        body += "<tr>" + cell(it->id) + "<td>" + Ledger::utcTime(it->at) + "</td><td>" +
-                escape(it->what) + "</td>" + cell(it->delta) + cell(it->balance) + "<td>" +
-                escape(it->reason) + "</td></tr>";
-    }
-    body += "</table>";
-    html(res, page("Player " + std::to_string(p->uid), body));
-}
-
-void ConsoleServer::grant(const httplib::Request& req, httplib::Response& res) {
-    if (!validForm(req)) {
-        html(res,
-             page("Refused",
-                  "<p class=\"error\">This form was not sent from this console's "
-                  "own page (its token is missing or stale). Reload the page "
-                  "and try again.</p>"),
-             403);
-        return;
-    }
-    constexpr int64_t kMax = 1'000'000'000;
-    auto number = [&](const char* key, int64_t min) {
-        return parseDecimal(req.has_param(key) ? req.get_param_value(key) : "0", min, kMax);
-    };
-    const auto uid = parseDecimal(req.get_param_value("uid"), 1, INT32_MAX);
-    const auto gold = number("gold", -kMax), gems = number("gems", -kMax),
-               points = number("points", -kMax), score = number("score", -kMax),
-               stamina = number("stamina", 0);
-    const std::string reason = req.get_param_value("reason");
-    if (!uid || !gold || !gems || !points || !score || !stamina || reason.empty()) {
-        html(res,
-             page("Grant",
-                  "<p class=\"error\">Amounts must be whole numbers and the reason "
-                  "must be given.</p>"),
-             400);
-        return;
-    }
-    Admin::Grant g;
-    g.gold = *gold;
-    g.gems = *gems;
-    g.points = *points;
-    g.score = *score;
-    g.stamina = *stamina;
-    std::string problem;
-    {
-        std::lock_guard lock(m_dbMutex);
-        problem = Admin(*m_db).grant(*uid, g, m_game.clock().now(), reason);
-    }
-    if (!problem.empty()) {
-        html(res, page("Grant", "<p class=\"error\">" + escape(problem) + "</p>"), 400);
-        return;
-    }
-    res.status = 303;
-    res.set_header("Location", "/player?uid=" + std::to_string(*uid));
+    send(res, page("Status", body));
 }
 
 }  // namespace skyserver

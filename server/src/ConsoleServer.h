@@ -1,6 +1,7 @@
 #pragma once
 // The operator's own listen address, apart from the game's, only ever on loopback: the console's
-// pages (status, players with their ledger, grants) and `GET /metrics` for a monitoring system.
+// pages (status; players with their ledger, grants, renames and bans; mail and notices; fights;
+// rankings) and `GET /metrics` for a monitoring system.
 // The pages read and write through a connection of their own; every form carries the token of
 // the browser session that was shown it, so a page of another site cannot post one.
 
@@ -12,6 +13,7 @@
 
 #include "Database.h"
 #include "GameServer.h"
+#include "Moderation.h"
 
 namespace httplib {
 class Server;
@@ -38,13 +40,35 @@ public:
     void waitUntilReady(const std::atomic<bool>& giveUp) const;
 
 private:
+    using Page = void (ConsoleServer::*)(const httplib::Request&, httplib::Response&);
+    /// A POST path whose handler runs only for a form carrying the session's token.
+    void form(const char* path, Page handler);
     /// The form token of the request's session; starts a session (a cookie) when it has none.
     std::string formToken(const httplib::Request& req, httplib::Response& res);
     bool validForm(const httplib::Request& req);
     void status(const httplib::Request& req, httplib::Response& res);
+    // Players (ConsolePlayers.cpp).
     void players(const httplib::Request& req, httplib::Response& res);
     void player(const httplib::Request& req, httplib::Response& res);
     void grant(const httplib::Request& req, httplib::Response& res);
+    void rename(const httplib::Request& req, httplib::Response& res);
+    void ban(const httplib::Request& req, httplib::Response& res);
+    void unban(const httplib::Request& req, httplib::Response& res);
+    using ModerationAction = std::string (Moderation::*)(int64_t, const std::string&, int64_t);
+    /// Runs the action on the form's uid with its `field`; back to the player, or what failed.
+    void moderate(const httplib::Request& req, httplib::Response& res, const char* title,
+                  const char* field, ModerationAction action);
+    // Mail and notices (ConsoleMail.cpp).
+    void mail(const httplib::Request& req, httplib::Response& res);
+    void sendMail(const httplib::Request& req, httplib::Response& res);
+    void withdrawMail(const httplib::Request& req, httplib::Response& res);
+    void postNotice(const httplib::Request& req, httplib::Response& res);
+    void withdrawNotice(const httplib::Request& req, httplib::Response& res);
+    void withdraw(const httplib::Request& req, httplib::Response& res, const char* what,
+                  bool (*action)(Database&, int64_t, int64_t));
+    // Fights and rankings (ConsoleFights.cpp).
+    void fights(const httplib::Request& req, httplib::Response& res);
+    void rankings(const httplib::Request& req, httplib::Response& res);
 
     GameServer& m_game;
     const std::string m_dbPath;

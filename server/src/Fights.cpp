@@ -7,7 +7,8 @@ namespace {
 // The columns readFight() reads, in its order.
 constexpr const char* kSelectFight =
     "SELECT id, uid, kind, state, opponent_uid, opponent_record, started_at, boss_charge,"
-    " boss_draws, boss_paid, reply FROM fights ";
+    " boss_draws, boss_paid, reply, cur_role, cur_pet, cur_airship, settled_at, gold, record,"
+    " distance FROM fights ";
 
 Fight readFight(const Statement& st) {
     Fight f;
@@ -22,6 +23,13 @@ Fight readFight(const Statement& st) {
     f.bossDraws = st.integer(8);
     f.bossPaid = st.integer(9);
     f.reply = st.text(10);
+    f.role = st.integer(11);
+    f.pet = st.integer(12);
+    f.airship = st.integer(13);
+    f.settledAt = st.integer(14);
+    f.gold = st.integer(15);
+    f.record = st.integer(16);
+    f.distance = st.integer(17);
     return f;
 }
 
@@ -59,9 +67,28 @@ std::optional<Fight> Fights::openOf(Database& db, int64_t uid) {
     return oneFight(db, "WHERE uid = ? AND state = 0 ORDER BY id DESC LIMIT 1", uid);
 }
 
-void Fights::settle(Database& db, int64_t id, const std::string& reply) {
-    auto st = db.prepare("UPDATE fights SET state = 1, reply = ? WHERE id = ?");
-    st.bind(1, reply).bind(2, id).run();
+void Fights::settle(Database& db, int64_t id, const std::string& reply, int64_t now, int64_t gold,
+                    int64_t record, int64_t distance) {
+    auto st = db.prepare(
+        "UPDATE fights SET state = 1, reply = ?, settled_at = ?, gold = ?, record = ?,"
+        " distance = ? WHERE id = ?");
+    st.bind(1, reply).bind(2, now).bind(3, gold).bind(4, record).bind(5, distance);
+    st.bind(6, id).run();
+}
+
+std::vector<Fight> Fights::recent(Database& db, std::optional<int64_t> uid, int limit, int offset) {
+    static const std::string all = std::string(kSelectFight) + "ORDER BY id DESC LIMIT ? OFFSET ?";
+    static const std::string one =
+        std::string(kSelectFight) + "WHERE uid = ? ORDER BY id DESC LIMIT ? OFFSET ?";
+    auto st = db.prepare(uid ? one : all);
+    int index = 1;
+    if (uid)
+        st.bind(index++, *uid);
+    st.bind(index, limit).bind(index + 1, offset);
+    std::vector<Fight> out;
+    while (st.step())
+        out.push_back(readFight(st));
+    return out;
 }
 
 void Fights::drawBossCharge(Database& db, int64_t id, int64_t charge) {

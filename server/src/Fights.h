@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Database.h"
 
@@ -22,7 +23,11 @@ struct Fight {
     int64_t bossCharge = 0;  // the latest draw, not yet paid
     int64_t bossDraws = 0;
     int64_t bossPaid = 0;
-    std::string reply;  // the stored settlement reply, replayed on a resend
+    std::string reply;                       // the stored settlement reply, replayed on a resend
+    int64_t role = 0, pet = 0, airship = 0;  // what the player flew
+    // What the settlement reported (0 before it, and for fights settled before they were kept).
+    int64_t settledAt = 0;
+    int64_t gold = 0, record = 0, distance = 0;
 };
 
 class Fights {
@@ -34,7 +39,12 @@ public:
                         int64_t now);
     static std::optional<Fight> find(Database& db, int64_t id);
     static std::optional<Fight> openOf(Database& db, int64_t uid);
-    static void settle(Database& db, int64_t id, const std::string& reply);
+    /// Settles the fight once, keeping its reply for resends and the figures it reported.
+    static void settle(Database& db, int64_t id, const std::string& reply, int64_t now,
+                       int64_t gold, int64_t record, int64_t distance);
+    /// The newest fights, of one player or of everyone.
+    static std::vector<Fight> recent(Database& db, std::optional<int64_t> uid, int limit,
+                                     int offset);
     /// Stores a new draw as the pending charge and counts it.
     static void drawBossCharge(Database& db, int64_t id, int64_t charge);
     /// Clears the pending charge and counts the payment.

@@ -287,6 +287,8 @@ void GameServer::runTransaction(Database& db, Job* const* jobs, size_t count) {
                 runJob(db, *job);
             } catch (const BadRequest&) {
                 job->status = 400;
+            } catch (const Unauthorized&) {
+                job->status = 401;
             } catch (const std::exception& e) {
                 Log::error(std::string(job->endpoint->name) + ": " + e.what());
                 job->status = 500;

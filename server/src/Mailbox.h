@@ -42,6 +42,31 @@ public:
 
     static std::vector<Notice> activeNotices(Database& db, int64_t now, int limit);
     static int64_t postNotice(Database& db, const Notice& notice, int64_t startsAt, int64_t endsAt);
+
+    /// A mail as the operator sees it: to whom, when, withdrawn when (0: not), claimed how often.
+    struct SentMail {
+        Mail mail;
+        std::optional<int64_t> uid;  // none: to everyone
+        int64_t createdAt = 0;
+        int64_t withdrawnAt = 0;
+        int64_t claims = 0;
+    };
+    struct PostedNotice {
+        Notice notice;
+        int64_t startsAt = 0, endsAt = 0, withdrawnAt = 0;
+    };
+    /// Every mail and every notice, newest first.
+    static std::vector<SentMail> sent(Database& db, int limit, int offset);
+    static std::vector<PostedNotice> posted(Database& db, int limit, int offset);
+    /// A withdrawn mail leaves every list and can no longer be claimed; what was claimed before
+    /// stays with the players who claimed it. False when there is no such mail or notice, or it
+    /// was withdrawn already.
+    static bool withdrawMail(Database& db, int64_t mailId, int64_t now);
+    /// A withdrawn notice is no longer shown.
+    static bool withdrawNotice(Database& db, int64_t noticeId, int64_t now);
+
+private:
+    static bool withdraw(Database& db, const char* table, int64_t id, int64_t now);
 };
 
 }  // namespace skyserver

@@ -64,9 +64,10 @@ std::string columnList() {
 
 const std::string& selectSql(const char* where) {
     static const std::string byUid = "SELECT " + columnList() + " FROM players WHERE uid = ?";
-    static const std::string ranking = "SELECT " + columnList() +
-                                       " FROM players WHERE jjc_total > 0 OR is_bot = 1"
-                                       " ORDER BY jjc_max_record DESC, jjc_max_at, uid LIMIT ?";
+    static const std::string ranking =
+        "SELECT " + columnList() +
+        " FROM players WHERE jjc_total > 0 OR is_bot = 1"
+        " ORDER BY jjc_max_record DESC, jjc_max_at, uid LIMIT ? OFFSET ?";
     // The nearest at or above a record and the nearest below it: each a range of the ranking
     // index read in its order, so neither touches more rows than it returns.
     static const std::string above = "SELECT " + columnList() +
@@ -118,11 +119,19 @@ std::optional<Player> PlayerStore::load(int64_t uid) {
 }
 
 std::optional<int64_t> PlayerStore::uidByTokenHash(const std::string& hash) {
-    auto st = m_db.prepare("SELECT uid FROM players WHERE token_hash = ?");
+    // A banned player's token opens nothing, so their requests fare as an unknown token's.
+    auto st = m_db.prepare(
+        "SELECT uid FROM players WHERE token_hash = ? AND uid NOT IN (SELECT uid FROM bans)");
     st.bindBlob(1, hash);
     if (!st.step())
         return std::nullopt;
     return st.integer(0);
+}
+
+bool PlayerStore::isBanned(int64_t uid) {
+    auto st = m_db.prepare("SELECT 1 FROM bans WHERE uid = ?");
+    st.bind(1, uid);
+    return st.step();
 }
 
 std::optional<int64_t> PlayerStore::uidByDevice(const std::string& deviceId) {
@@ -230,9 +239,9 @@ bool PlayerStore::nameTaken(const std::string& name, int64_t exceptUid) {
     return st.step();
 }
 
-std::vector<Player> PlayerStore::ranking(int limit) {
+std::vector<Player> PlayerStore::ranking(int limit, int offset) {
     auto st = m_db.prepare(selectSql("ranking"));
-    st.bind(1, limit);
+    st.bind(1, limit).bind(2, offset);
     return readAll(st);
 }
 

@@ -22,7 +22,9 @@ public:
     }
 
     std::optional<Player> load(int64_t uid);
+    /// The player the token (its hash) opens; none for a banned player.
     std::optional<int64_t> uidByTokenHash(const std::string& hash);
+    bool isBanned(int64_t uid);
     std::optional<int64_t> uidByDevice(const std::string& deviceId);
     /// New account with the starting values and the default name "pilot<uid>".
     int64_t create(const std::string& deviceId, const std::string& channel, int64_t now);
@@ -34,8 +36,9 @@ public:
     /// True when another player's name looks the same (NameRules::lookAlikeKey).
     bool nameTaken(const std::string& name, int64_t exceptUid);
 
-    /// The ranking: players with an arena result and the bots, best record first.
-    std::vector<Player> ranking(int limit);
+    /// The ranking: players with an arena result and the bots, best record first; the game
+    /// sees its first kRankingSize, the console pages through all of it.
+    std::vector<Player> ranking(int limit, int offset = 0);
     /// 1-based rank within the first kRankingSize entries, 0 when not listed.
     int64_t rankOf(const Player& p);
     /// Opponent candidates other than `uid`, nearest record first.

@@ -166,7 +166,7 @@ Json::Value gameOver(Session& s, const QueryString& q) {
 
     Json::Value r = replyWith(s, kOverOk);
     r["taskFinishID"] = jsonInt(task);
-    Fights::settle(s.db, fight->id, writeJson(r));
+    Fights::settle(s.db, fight->id, writeJson(r), s.now, gold, record, distance);
     return r;
 }
 

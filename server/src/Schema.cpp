@@ -168,8 +168,34 @@ CREATE TABLE ledger (
 CREATE INDEX ledger_uid ON ledger (uid, id);
 )sql";
 
-constexpr std::array<const char*, 5> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
-                                                 kVersion5};
+// What operators do besides grants: bans (a banned player's token no longer opens the account)
+// and the record of bans and renames; mail and notices they can withdraw; and a settled fight's
+// figures, for the console's list of recent fights.
+constexpr const char* kVersion6 = R"sql(
+CREATE TABLE bans (
+    uid {int} PRIMARY KEY,
+    reason TEXT NOT NULL,
+    at {int} NOT NULL
+);
+CREATE TABLE operator_log (
+    id {serial},
+    uid {int} NOT NULL,
+    at {int} NOT NULL,
+    action TEXT NOT NULL,
+    detail TEXT NOT NULL
+);
+CREATE INDEX operator_log_uid ON operator_log (uid, id);
+ALTER TABLE mails ADD COLUMN withdrawn_at {int} NOT NULL DEFAULT 0;
+ALTER TABLE notices ADD COLUMN withdrawn_at {int} NOT NULL DEFAULT 0;
+ALTER TABLE fights ADD COLUMN settled_at {int} NOT NULL DEFAULT 0;
+ALTER TABLE fights ADD COLUMN gold {int} NOT NULL DEFAULT 0;
+ALTER TABLE fights ADD COLUMN record {int} NOT NULL DEFAULT 0;
+ALTER TABLE fights ADD COLUMN distance {int} NOT NULL DEFAULT 0;
+CREATE INDEX fights_by_uid ON fights (uid, id);
+)sql";
+
+constexpr std::array<const char*, 6> kMigrations{kVersion1, kVersion2, kVersion3,
+                                                 kVersion4, kVersion5, kVersion6};
 
 /// What the players hold when the ledger starts: their first rows.
 void openLedger(Database& db, int64_t now) {

@@ -43,4 +43,10 @@ Json::Value readJson(const std::string& text);
 
 using Handler = Json::Value (*)(Session&, const QueryString&);
 
+/// Thrown by a handler whose request is answered as one with an unknown token (401), its
+/// changes undone: a banned player's login.
+struct Unauthorized : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace skyserver

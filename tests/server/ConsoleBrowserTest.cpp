@@ -1,7 +1,9 @@
 // The operator console in a real browser: headless Chromium, driven through its DevTools
-// protocol over a pipe, opens the pages against a server filled by the test, grants from the
-// player's page and sees balance and ledger change; a form posted from another site is refused
-// and a name holding HTML is shown as text. Skipped where chromium is not installed.
+// protocol over a pipe, opens the pages against a server filled by the test; grants, renames,
+// bans and unbans from the player's page, writes and withdraws mail and notices, and finds a
+// run just settled and the arena's order, each seen through the game's API as well; forms
+// posted from another site are refused and a name holding HTML is shown as text. Skipped where
+// chromium is not installed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 
 #include "Admin.h"
 #include "ConsoleServer.h"
+#include "Mailbox.h"
+#include "Moderation.h"
 #include "ServerHarness.h"
 #include "Session.h"
 
@@ -242,40 +246,258 @@ TEST_F(ConsoleBrowser, FindsAPlayerGrantsAndSeesTheLedgerChange) {
     EXPECT_EQ(playerValue(server.db(), uid, "gold"), gold + 250);
 }
 
-TEST_F(ConsoleBrowser, AFormFromAnotherSiteIsRefused) {
-    // Another origin (another port) with a form aimed at the console's grant.
+TEST_F(ConsoleBrowser, ABanAnswersThePlayerAsABadTokenAndAnUnbanRestoresIt) {
+    const Answer badToken = server.get("get_tili_info", {{"utoken", "0123456789abcdef"}});
+    Browser browser(chromium, profile.path());
+    browser.open(base + "/player?uid=" + std::to_string(uid));
+    EXPECT_EQ(browser.eval("document.getElementById('state').innerText").asString(), "active");
+    browser.eval(
+        "document.querySelector('form[action=\"/player/ban\"] [name=reason]').value = "
+        "'bot farming';"
+        "document.getElementById('Ban').click()");
+    ASSERT_TRUE(
+        browser.waitFor("document.getElementById('state').innerText.includes('banned') &&"
+                        "document.getElementById('state').innerText.includes('bot farming')"));
+    const Answer banned = server.get("get_tili_info", {{"utoken", token}});
+    EXPECT_EQ(banned.status, 401);
+    EXPECT_EQ(banned.raw, badToken.raw);
+
+    browser.eval(
+        "document.querySelector('form[action=\"/player/unban\"] [name=reason]').value = "
+        "'appeal';"
+        "document.getElementById('Unban').click()");
+    ASSERT_TRUE(browser.waitFor("document.getElementById('state').innerText === 'active'"));
+    EXPECT_EQ(server.get("get_tili_info", {{"utoken", token}}).body["ret"].asInt(), 32);
+    const std::string actions =
+        browser.eval("document.getElementById('actions').innerText").asString();
+    EXPECT_NE(actions.find("bot farming"), std::string::npos);
+    EXPECT_NE(actions.find("appeal"), std::string::npos);
+}
+
+TEST_F(ConsoleBrowser, ARenameShowsOnThePagesAndInTheApi) {
+    Browser browser(chromium, profile.path());
+    browser.open(base + "/player?uid=" + std::to_string(uid));
+    browser.eval(
+        "document.querySelector('form[action=\"/player/rename\"] [name=name]').value = "
+        "'Ace Pilot';"
+        "document.getElementById('Rename').click()");
+    ASSERT_TRUE(browser.waitFor("document.getElementById('name').innerText === 'Ace Pilot'"));
+    EXPECT_EQ(server.get("get_tili_info", {{"utoken", token}}).body["userInfo"]["id"].asString(),
+              "Ace Pilot");
+    browser.open(base + "/players?q=Ace%20Pilot");
+    EXPECT_EQ(browser.eval("document.querySelectorAll('main table tr').length").asInt(), 2);
+
+    // The other player's name, in capitals: the same name to the game.
+    browser.open(base + "/player?uid=" + std::to_string(uid));
+    browser.eval(
+        "document.querySelector('form[action=\"/player/rename\"] [name=name]').value = "
+        "'<I>ACE</I>';"
+        "document.getElementById('Rename').click()");
+    ASSERT_TRUE(browser.waitFor("document.body.innerText.includes('taken')"));
+    EXPECT_EQ(server.get("get_tili_info", {{"utoken", token}}).body["userInfo"]["id"].asString(),
+              "Ace Pilot");
+}
+
+TEST_F(ConsoleBrowser, AMailAndANoticeShowInTheGameUntilWithdrawn) {
+    const auto titles = [&](const char* endpoint, const char* list) {
+        std::map<std::string, int> out;  // title -> id
+        const Answer answer = server.get(endpoint, {{"utoken", token}});
+        for (const Json::Value& m : answer.body[list])
+            out[m["title"].asString()] = m.isMember("id") ? m["id"].asInt() : 0;
+        return out;
+    };
+    Browser browser(chromium, profile.path());
+    browser.open(base + "/mail");
+    browser.eval(
+        "const f = document.querySelector('form[action=\"/mail/send\"]');"
+        "f.to.value = '" +
+        std::to_string(uid) +
+        "'; f.title.value = 'Refund'; f.content.value = 'Sorry for the lost run.';"
+        "f.ugold.value = '300'; document.getElementById('send').click()");
+    ASSERT_TRUE(browser.waitFor("document.getElementById('mails').innerText.includes('Refund')"));
+    const auto mails = titles("get_system_info", "systemInfo");
+    ASSERT_EQ(mails.count("Refund"), 1u);
+    const int mailId = mails.at("Refund");
+    browser.eval("document.getElementById('withdraw-" + std::to_string(mailId) + "').click()");
+    ASSERT_TRUE(
+        browser.waitFor("document.getElementById('mails').innerText.includes('withdrawn') && "
+                        "!document.getElementById('withdraw-" +
+                        std::to_string(mailId) + "')"));
+    EXPECT_EQ(titles("get_system_info", "systemInfo").count("Refund"), 0u);
+    EXPECT_EQ(
+        server
+            .get("get_system_info_reward", {{"item_id", std::to_string(mailId)}, {"utoken", token}})
+            .body["ret"]
+            .asInt(),
+        93);
+
+    browser.eval(
+        "const n = document.querySelector('form[action=\"/notice/post\"]');"
+        "n.title.value = 'Maintenance'; n.content.value = 'Back at noon.';"
+        "n.date.value = 'today'; document.getElementById('post').click()");
+    ASSERT_TRUE(
+        browser.waitFor("document.getElementById('notices').innerText.includes('Maintenance')"));
+    EXPECT_EQ(titles("get_notice", "notice").count("Maintenance"), 1u);
+    browser.eval("document.querySelector('#notices button').click()");
+    ASSERT_TRUE(
+        browser.waitFor("document.getElementById('notices').innerText.includes('withdrawn') && "
+                        "!document.querySelector('#notices button')"));
+    EXPECT_EQ(titles("get_notice", "notice").count("Maintenance"), 0u);
+}
+
+TEST_F(ConsoleBrowser, TheFightsPageListsARunJustSettled) {
+    const Answer start =
+        server.get("game_start",
+                   {{"cur_airship", "1"}, {"cur_pet", "1"}, {"cur_role", "1"}, {"utoken", token}});
+    const std::string fight = std::to_string(start.body["userInfo"]["fightID"].asInt());
+    server.advance(60);
+    ASSERT_EQ(server
+                  .get("game_over", {{"fightID", fight},
+                                     {"gold", "130"},
+                                     {"item0_count", "0"},
+                                     {"item1_count", "0"},
+                                     {"item2_count", "0"},
+                                     {"maxRange", "5230"},
+                                     {"record", "1560"},
+                                     {"utoken", token}})
+                  .body["ret"]
+                  .asInt(),
+              26);
+    Browser browser(chromium, profile.path());
+    for (const std::string& page : {std::string("/fights"), "/fights?uid=" + std::to_string(uid)}) {
+        browser.open(base + page);
+        const Json::Value row = browser.eval(
+            "[...document.querySelectorAll('#fights tr')].slice(1).map(r => "
+            "[...r.cells].map(c => c.innerText)).find(c => c[0] === '" +
+            fight + "')");
+        ASSERT_TRUE(row.isArray()) << page;
+        EXPECT_EQ(row[2].asString(), "run");
+        EXPECT_EQ(row[3].asString(), "settled");
+        EXPECT_EQ(row[6].asString(), "60");  // seconds
+        EXPECT_EQ(row[7].asString(), "1 / 1 / 1");
+        EXPECT_EQ(row[8].asString(), "1560");  // score
+        EXPECT_EQ(row[9].asString(), "5230");  // distance
+        EXPECT_EQ(row[10].asString(), "130");  // gold
+    }
+}
+
+TEST_F(ConsoleBrowser, TheRankingsPageListsTheArenaInTheApisOrder) {
+    // Both above every bot; the later of two equal records ranks lower.
+    setPlayer(server.db(), uid, {{"jjc_max_record", 900000}, {"jjc_total", 3}, {"jjc_max_at", 2}});
+    setPlayer(server.db(), markupUid,
+              {{"jjc_max_record", 900000}, {"jjc_total", 1}, {"jjc_max_at", 1}});
+    std::vector<std::string> api;
+    const Answer ranking = server.get("jjc", {{"utoken", token}});
+    for (const Json::Value& e : ranking.body["worldRankMap"])
+        api.push_back(std::to_string(e["uid"].asInt()) + " " + e["id"].asString());
+    ASSERT_GE(api.size(), 3u);
+    EXPECT_EQ(api[0], std::to_string(markupUid) + " <i>ace</i>");
+    EXPECT_EQ(api[1], std::to_string(uid) + " pilot" + std::to_string(uid));
+
+    Browser browser(chromium, profile.path());
+    browser.open(base + "/rankings");
+    const Json::Value shown = browser.eval(
+        "[...document.querySelectorAll('#ranking tr')].slice(1).map(r => r.cells[1].innerText)");
+    ASSERT_EQ(shown.size(), api.size());
+    for (Json::ArrayIndex i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].asString().substr(0, api[i].size()), api[i]) << i;
+        EXPECT_EQ(browser
+                      .eval("document.querySelectorAll('#ranking tr')[" + std::to_string(i + 1) +
+                            "].cells[0].innerText")
+                      .asString(),
+                  std::to_string(i + 1));
+    }
+}
+
+TEST_F(ConsoleBrowser, FormsFromAnotherSiteAreRefused) {
+    Moderation moderation(server.db());
+    ASSERT_EQ(moderation.ban(markupUid, "spam", 0), "");
+    Admin admin(server.db());
+    Mail kept;
+    kept.title = "Kept";
+    const std::string mailId = std::to_string(*admin.sendMail(std::nullopt, kept, 0));
+    const std::string noticeId =
+        std::to_string(admin.postNotice({0, "Kept", "", ""}, 0, ServerHarness::kStartTime * 2));
+    const std::string who = std::to_string(uid);
+    // Another origin (another port) with one form aimed at each of the console's posts.
+    const std::vector<std::pair<std::string, std::string>> forms{
+        {"/player/grant", "uid=" + who + "&gold=999999&reason=stolen"},
+        {"/player/rename", "uid=" + who + "&name=Stolen"},
+        {"/player/ban", "uid=" + who + "&reason=spite"},
+        {"/player/unban", "uid=" + std::to_string(markupUid) + "&reason=friend"},
+        {"/mail/send", "to=all&title=Spam&ugold=999999"},
+        {"/mail/withdraw", "id=" + mailId},
+        {"/notice/post", "title=Spam&days=7"},
+        {"/notice/withdraw", "id=" + noticeId},
+    };
+    std::string html = "<!DOCTYPE html><html><body>";
+    for (size_t i = 0; i < forms.size(); ++i) {
+        html += "<form id=\"f" + std::to_string(i) + "\" method=\"post\" action=\"" + base +
+                forms[i].first + "\"><input name=\"csrf\" value=\"guess\">";
+        const std::string& fields = forms[i].second;
+        for (size_t at = 0; at < fields.size();) {
+            const size_t end = std::min(fields.find('&', at), fields.size());
+            const std::string pair = fields.substr(at, end - at);
+            const size_t eq = pair.find('=');
+            html +=
+                "<input name=\"" + pair.substr(0, eq) + "\" value=\"" + pair.substr(eq + 1) + "\">";
+            at = end + 1;
+        }
+        html += "</form>";
+    }
+    html += "</body></html>";
     httplib::Server site;
     site.set_keep_alive_max_count(1);  // so that stop() need not wait out an idle connection
-    const std::string form =
-        "<!DOCTYPE html><html><body><form id=\"f\" method=\"post\" action=\"" + base +
-        "/player/grant\"><input name=\"uid\" value=\"" + std::to_string(uid) +
-        "\"><input name=\"gold\" value=\"999999\"><input name=\"csrf\" value=\"guess\">"
-        "<input name=\"reason\" value=\"stolen\"></form></body></html>";
     site.Get("/", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(form, "text/html");
+        res.set_content(html, "text/html");
     });
     const int sitePort = site.bind_to_any_port("127.0.0.1");
     std::thread siteThread([&] { site.listen_after_bind(); });
     while (!site.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    Browser browser(chromium, profile.path());
-    browser.open(base + "/player?uid=" + std::to_string(uid));  // the operator has a session
     const int64_t gold = playerValue(server.db(), uid, "gold");
-    browser.open("http://127.0.0.1:" + std::to_string(sitePort) + "/");
-    browser.eval("document.getElementById('f').submit()");
-    EXPECT_TRUE(
-        browser.waitFor("location.href === " + Browser::quote(base + "/player/grant") +
-                        " && document.body.innerText.includes('not sent from this console')"));
+    {
+        // Gone before the site stops, so that no idle connection of its keeps the site waiting.
+        Browser browser(chromium, profile.path());
+        browser.open(base + "/player?uid=" + who);  // the operator has a session
+        for (size_t i = 0; i < forms.size(); ++i) {
+            browser.open("http://127.0.0.1:" + std::to_string(sitePort) + "/");
+            browser.eval("document.getElementById('f" + std::to_string(i) + "').submit()");
+            EXPECT_TRUE(browser.waitFor(
+                "location.href === " + Browser::quote(base + forms[i].first) +
+                " && document.body.innerText.includes('not sent from this console')"))
+                << forms[i].first;
+        }
+    }
     EXPECT_EQ(playerValue(server.db(), uid, "gold"), gold);
+    EXPECT_EQ(server.get("get_tili_info", {{"utoken", token}}).body["userInfo"]["id"].asString(),
+              "pilot" + who);
+    EXPECT_FALSE(moderation.banOf(uid));
+    EXPECT_TRUE(moderation.banOf(markupUid));
+    const auto mails = Mailbox::sent(server.db(), 10, 0);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].withdrawnAt, 0);
+    const auto notices = Mailbox::posted(server.db(), 10, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].withdrawnAt, 0);
     site.stop();
     siteThread.join();
 }
 
 TEST_F(ConsoleBrowser, ANameHoldingMarkupIsShownAsText) {
+    // The markup player flies a run and holds an arena record; a mail's title is markup too.
+    const std::string other = server.login("dev-markup");
+    server.get("game_start",
+               {{"cur_airship", "1"}, {"cur_pet", "1"}, {"cur_role", "1"}, {"utoken", other}});
+    setPlayer(server.db(), markupUid, {{"jjc_max_record", 900000}, {"jjc_total", 1}});
+    Mail mail;
+    mail.title = "<i>ace</i>";
+    Admin(server.db()).sendMail(std::nullopt, mail, 0);
     Browser browser(chromium, profile.path());
     for (const std::string& page :
-         {std::string("/players"), "/player?uid=" + std::to_string(markupUid)}) {
+         {std::string("/players"), "/player?uid=" + std::to_string(markupUid),
+          std::string("/fights"), std::string("/rankings"), std::string("/mail")}) {
         browser.open(base + page);
         EXPECT_TRUE(browser.eval("document.querySelector('main').innerText.includes('<i>ace</i>')")
                         .asBool())
