@@ -63,7 +63,7 @@ void BM_RunStartAndSettle(benchmark::State& state) {
     for (auto _ : state) {
         // Keep stamina topped up outside the measured work.
         state.PauseTiming();
-        f.game->clock().advance(600 * 5);
+        f.game->advanceClock(600 * 5);
         state.ResumeTiming();
         const auto start =
             f.get("/v1/user/game_start?cur_airship=1&cur_pet=1&cur_role=1&utoken=" + f.token);

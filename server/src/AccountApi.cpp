@@ -97,9 +97,14 @@ Json::Value login(Session& s, const QueryString& q) {
         throw Unauthorized("banned");
     if (!uid) {
         uid = s.players.create(device, channel, s.now);
-        if (s.metrics)
+        created = uid.has_value();
+        // A first login of the same device through another server came first: its account.
+        if (!created)
+            uid = s.players.uidByDevice(device);
+        if (!uid)
+            throw DbError("login: the device's account is neither new nor found");
+        if (created && s.metrics)
             s.metrics->playerCreated();
-        created = true;
     }
     auto token = Token::generate();
     if (!token)

@@ -152,7 +152,7 @@ int runAdminCommand(int argc, char** argv) {
         return usage("cannot open database: " + error);
     Clock clock;
     try {
-        Schema::migrate(*db, clock.now());
+        Schema::migrate(*db, clock.local());
         Admin admin(*db);
         if (command == "players") {
             std::printf("uid\tname\tbot\tgold\tgems\tpoints\tscore\tarena_record\n");
@@ -166,7 +166,7 @@ int runAdminCommand(int argc, char** argv) {
             return 0;
         }
         if (command == "demo") {
-            const bool seeded = DemoContent::seed(*db, clock.now());
+            const bool seeded = DemoContent::seed(*db, clock.now(*db));
             std::printf(seeded ? "demo content posted\n" : "notices or mail there already\n");
             return 0;
         }
@@ -175,7 +175,7 @@ int runAdminCommand(int argc, char** argv) {
             if (auto problem = Admin::checkNotice(n); !problem.empty())
                 return usage(problem);
             const int64_t days = opt.number("days", 1, 3650, 7);
-            const int64_t now = clock.now();
+            const int64_t now = clock.now(*db);
             const int64_t id = admin.postNotice(n, now, now + days * 86400);
             std::printf("notice %lld posted\n", static_cast<long long>(id));
             return 0;
@@ -194,7 +194,7 @@ int runAdminCommand(int argc, char** argv) {
             std::optional<int64_t> uid;
             if (!opt.all)
                 uid = opt.number("uid", 1, INT32_MAX, 0);
-            const auto id = admin.sendMail(uid, m, clock.now());
+            const auto id = admin.sendMail(uid, m, clock.now(*db));
             if (!id)
                 return usage("no such player");
             std::printf("mail %lld sent\n", static_cast<long long>(*id));
@@ -221,8 +221,8 @@ int runAdminCommand(int argc, char** argv) {
             const int64_t uid = opt.number("uid", 1, INT32_MAX, 0);
             const std::string reason = opt.text("reason");
             const std::string problem = command == "ban"
-                                            ? moderation.ban(uid, reason, clock.now())
-                                            : moderation.unban(uid, reason, clock.now());
+                                            ? moderation.ban(uid, reason, clock.now(*db))
+                                            : moderation.unban(uid, reason, clock.now(*db));
             if (!problem.empty())
                 return usage(problem);
             std::printf(command == "ban" ? "banned\n" : "unbanned\n");
@@ -256,7 +256,7 @@ int runAdminCommand(int argc, char** argv) {
                 g.props.emplace_back(static_cast<int>(*index), opt.number(key, -kMax, kMax, 0));
             }
         }
-        if (auto problem = admin.grant(opt.number("uid", 1, INT32_MAX, 0), g, clock.now(),
+        if (auto problem = admin.grant(opt.number("uid", 1, INT32_MAX, 0), g, clock.now(*db),
                                        opt.has("reason") ? opt.text("reason") : "operator");
             !problem.empty()) {
             return usage(problem);

@@ -125,7 +125,7 @@ void ConsoleServer::sendMail(const httplib::Request& req, httplib::Response& res
     std::optional<int64_t> id;
     {
         std::lock_guard lock(m_dbMutex);
-        id = Admin(*m_db).sendMail(uid, m, m_game.clock().now());
+        id = Admin(*m_db).sendMail(uid, m, m_game.clock().now(*m_db));
     }
     if (!id) {
         problem(res, "Mail", "no such player", "/mail");
@@ -146,10 +146,10 @@ void ConsoleServer::postNotice(const httplib::Request& req, httplib::Response& r
         problem(res, "Notice", why, "/mail");
         return;
     }
-    const int64_t now = m_game.clock().now();
     int64_t id = 0;
     {
         std::lock_guard lock(m_dbMutex);
+        const int64_t now = m_game.clock().now(*m_db);
         id = Admin(*m_db).postNotice(n, now, now + *days * 86400);
     }
     Log::info("operator: notice " + std::to_string(id) + " posted");
@@ -170,7 +170,7 @@ void ConsoleServer::withdraw(const httplib::Request& req, httplib::Response& res
     bool done = false;
     if (id) {
         std::lock_guard lock(m_dbMutex);
-        done = action(*m_db, *id, m_game.clock().now());
+        done = action(*m_db, *id, m_game.clock().now(*m_db));
     }
     if (!done) {
         problem(res, "Withdraw", std::string("no such ") + what + ", or withdrawn already",

@@ -170,7 +170,7 @@ void ConsoleServer::grant(const httplib::Request& req, httplib::Response& res) {
     std::string why;
     {
         std::lock_guard lock(m_dbMutex);
-        why = Admin(*m_db).grant(*uid, g, m_game.clock().now(), reason);
+        why = Admin(*m_db).grant(*uid, g, m_game.clock().now(*m_db), reason);
     }
     if (!why.empty()) {
         problem(res, "Grant", why, back);
@@ -186,7 +186,7 @@ void ConsoleServer::moderate(const httplib::Request& req, httplib::Response& res
     if (uid) {
         std::lock_guard lock(m_dbMutex);
         Moderation moderation(*m_db);
-        why = (moderation.*action)(*uid, param(req, field), m_game.clock().now());
+        why = (moderation.*action)(*uid, param(req, field), m_game.clock().now(*m_db));
     }
     if (!why.empty()) {
         problem(res, title, why, uid ? playerPath(*uid) : "/players");

@@ -85,7 +85,7 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
     std::unique_ptr<GameServer> server(new GameServer(std::move(connections), options));
     server->m_clock.setRate(options.clockRate);
     try {
-        Schema::migrate(server->m_store.acquire().db(), server->m_clock.now());
+        Schema::migrate(server->m_store.acquire().db(), server->m_clock.local());
     } catch (const DbError& e) {
         if (error)
             *error = e.what();
@@ -120,6 +120,10 @@ void GameServer::startCheckpointer(const std::string& dbPath) {
             }
         }
     });
+}
+
+int64_t GameServer::advanceClock(int64_t seconds) {
+    return m_clock.advance(m_store.acquire().db(), seconds);
 }
 
 void GameServer::reportLost() {
@@ -314,7 +318,7 @@ void GameServer::runTransaction(Database& db, Job* const* jobs, size_t count) {
 
 void GameServer::runJob(Database& db, Job& job) {
     Session s{
-        db, PlayerStore(db), m_random, m_clock.now(), job.peer, m_options.newAccountsPerHour, {},
+        db, PlayerStore(db), m_random, m_clock.now(db), job.peer, m_options.newAccountsPerHour, {},
         {}, &m_metrics};
     s.players.setReason(s.now, ledgerReason(*job.endpoint, job.params));
     if (job.token) {
@@ -350,18 +354,19 @@ HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view p
         QueryString params = QueryString::parse(query);
         params.merge(QueryString::parse(request.body));
         Json::Value r(Json::objectValue);
-        if (path == "advance_clock") {
-            const int64_t seconds = params.integer("seconds", 0, 100LL * 365 * 86400);
-            m_clock.advance(seconds);
-            r["ret"] = trace.ret = 0;
-            r["now"] = Json::Value(static_cast<Json::Int64>(m_clock.now()));
-            Log::info("admin: clock advanced by " + std::to_string(seconds) + " s");
-            return ok(r);
-        }
-        const int tier = static_cast<int>(params.integer("tier", 0, 5));
+        const int64_t seconds =
+            path == "advance_clock" ? params.integer("seconds", 0, 100LL * 365 * 86400) : 0;
+        const int tier =
+            path == "advance_clock" ? 0 : static_cast<int>(params.integer("tier", 0, 5));
         const StorePool::Lease db = m_store.acquire();
         if (m_lost)
             return status(503);
+        if (path == "advance_clock") {
+            r["ret"] = trace.ret = 0;
+            r["now"] = Json::Value(static_cast<Json::Int64>(m_clock.advance(db.db(), seconds)));
+            Log::info("admin: clock advanced by " + std::to_string(seconds) + " s");
+            return ok(r);
+        }
         Admin admin(db.db());
         std::optional<int64_t> uid;
         if (params.has("uid")) {
@@ -369,7 +374,8 @@ HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view p
         } else {
             uid = admin.uidOfDevice(params.text("mac"));
         }
-        const auto gems = uid ? admin.creditPayment(*uid, tier, m_clock.now()) : std::nullopt;
+        const auto gems =
+            uid ? admin.creditPayment(*uid, tier, m_clock.now(db.db())) : std::nullopt;
         if (!gems)
             return status(404);
         r["ret"] = trace.ret = 0;

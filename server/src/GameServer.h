@@ -59,6 +59,8 @@ public:
     GameServer& operator=(const GameServer&) = delete;
     HttpReply handle(const HttpRequest& request);
     Clock& clock() { return m_clock; }
+    /// Moves the clock of every server on this store forward (Clock::advance); the new time.
+    int64_t advanceClock(int64_t seconds);
     Metrics& metrics() { return m_metrics; }
 
     /// Called once, from a server thread, when the database file was deleted or replaced while

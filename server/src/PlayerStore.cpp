@@ -142,12 +142,15 @@ std::optional<int64_t> PlayerStore::uidByDevice(const std::string& deviceId) {
     return st.integer(0);
 }
 
-int64_t PlayerStore::create(const std::string& deviceId, const std::string& channel, int64_t now) {
+std::optional<int64_t> PlayerStore::create(const std::string& deviceId, const std::string& channel,
+                                           int64_t now) {
     {
         // A name nobody can pick ('\x01' is refused by the name rules) until the uid is known.
+        // A login of the same new device through another process may insert first: then
+        // this insert waits for it and does nothing, and the caller reads that account.
         static const std::string insert =
             "INSERT INTO players (device_id, channel, name, tili, gold, gems, created_at)"
-            " VALUES (?, ?, ? || ?, ?, ?, ?, ?)";
+            " VALUES (?, ?, ? || ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING";
         auto st = m_db.prepare(insert);
         st.bind(1, deviceId)
             .bind(2, channel)
@@ -155,6 +158,8 @@ int64_t PlayerStore::create(const std::string& deviceId, const std::string& chan
             .bind(4, deviceId);
         st.bind(5, rules::kStaminaNewAccount).bind(6, rules::kNewGold).bind(7, rules::kNewGems);
         st.bind(8, now).run();
+        if (m_db.changes() == 0)
+            return std::nullopt;
     }
     const int64_t uid = m_db.lastInsertId();
     const std::string name = "pilot" + std::to_string(uid);

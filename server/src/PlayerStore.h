@@ -26,8 +26,10 @@ public:
     std::optional<int64_t> uidByTokenHash(const std::string& hash);
     bool isBanned(int64_t uid);
     std::optional<int64_t> uidByDevice(const std::string& deviceId);
-    /// New account with the starting values and the default name "pilot<uid>".
-    int64_t create(const std::string& deviceId, const std::string& channel, int64_t now);
+    /// New account with the starting values and the default name "pilot<uid>"; nullopt (and
+    /// nothing written) when the device has an account already, made by a racing login.
+    std::optional<int64_t> create(const std::string& deviceId, const std::string& channel,
+                                  int64_t now);
     /// Writes the row; with `before` (the row as loaded), only the columns that differ from it.
     /// The ledger gets a row for each balance or item count that changed.
     void save(const Player& p, const Player* before = nullptr);

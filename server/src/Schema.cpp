@@ -194,8 +194,15 @@ ALTER TABLE fights ADD COLUMN distance {int} NOT NULL DEFAULT 0;
 CREATE INDEX fights_by_uid ON fights (uid, id);
 )sql";
 
-constexpr std::array<const char*, 6> kMigrations{kVersion1, kVersion2, kVersion3,
-                                                 kVersion4, kVersion5, kVersion6};
+// The offset the admin path and the tests add to the system clock: in a row, so that every
+// server process on the store reads the same time.
+constexpr const char* kVersion7 = R"sql(
+CREATE TABLE server_clock (offset_seconds {int} NOT NULL);
+INSERT INTO server_clock (offset_seconds) VALUES (0);
+)sql";
+
+constexpr std::array<const char*, 7> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
+                                                 kVersion5, kVersion6, kVersion7};
 
 /// What the players hold when the ledger starts: their first rows.
 void openLedger(Database& db, int64_t now) {

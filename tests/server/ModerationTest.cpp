@@ -23,7 +23,7 @@ protected:
         token = server.login("dev-moderated");
         uid = server.uidOf(token);
     }
-    int64_t now() { return server.game().clock().now(); }
+    int64_t now() { return server.game().clock().now(server.db()); }
 
     ServerHarness server;
     Moderation moderation{server.db()};

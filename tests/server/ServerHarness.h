@@ -54,7 +54,7 @@ public:
     Answer raw(const std::string& method, const std::string& target, const std::string& body = {});
     /// Logs a device in; returns its token.
     std::string login(const std::string& device);
-    void advance(int64_t seconds) { m_game->clock().advance(seconds); }
+    void advance(int64_t seconds) { m_game->advanceClock(seconds); }
     GameServer& game() { return *m_game; }
     /// A second connection to the same file, for setting up balances and reading state.
     Database& db() { return *m_db; }

@@ -3,12 +3,33 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <httplib.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "Ledger.h"
 #include "ServerHarness.h"
+#include "Session.h"
 
 namespace skyserver::test {
 namespace {
+
+const ServerOptions kAdminOn{true, std::nullopt, false};
+
+/// A GET on a connection of its own, so that several threads can send at once.
+Answer getVia(int port, const std::string& target) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_url_encode(false);
+    Answer a;
+    if (auto res = c.Get(target.c_str())) {
+        a.status = res->status;
+        a.raw = res->body;
+        a.body = readJson(res->body);
+    }
+    return a;
+}
 
 TEST(SharedStore, OneFightSettledThroughTwoServersAtOnceCountsOnce) {
     ServerHarness a;
@@ -45,6 +66,76 @@ TEST(SharedStore, OneFightSettledThroughTwoServersAtOnceCountsOnce) {
         credits.bind(1, uid).step();
         EXPECT_EQ(credits.integer(0), round + 1);
     }
+}
+
+TEST(SharedStore, TheClockAdvancedThroughOneServerIsTheOthersClock) {
+    ServerHarness a(kAdminOn);
+    ServerHarness b(kAdminOn, a.dbPath());
+    const std::string token = a.login("clock-1");
+    ASSERT_EQ(a.get("login_reward", {{"utoken", token}}).body["ret"].asInt(), 21);
+    ASSERT_EQ(a.get("game_start",
+                    {{"cur_airship", "1"}, {"cur_pet", "1"}, {"cur_role", "1"}, {"utoken", token}})
+                  .body["userInfo"]["tili"]
+                  .asInt(),
+              4);
+    EXPECT_EQ(a.raw("POST", "/admin/advance_clock", "seconds=600").body["now"].asInt64(),
+              ServerHarness::kStartTime + 600);
+    // The stamina point the ten minutes give back shows through the other server at once.
+    const Answer seen = b.get("get_tili_info", {{"utoken", token}});
+    EXPECT_EQ(seen.body["userInfo"]["tili"].asInt(), 5);
+    EXPECT_EQ(seen.body["userInfo"]["remain"].asInt(), 0);
+
+    // Advances through both at once all count: each adds to the stored offset.
+    std::thread viaB([&] {
+        for (int i = 0; i < 10; ++i)
+            b.raw("POST", "/admin/advance_clock", "seconds=1");
+    });
+    for (int i = 0; i < 10; ++i)
+        a.raw("POST", "/admin/advance_clock", "seconds=1");
+    viaB.join();
+    EXPECT_EQ(b.raw("POST", "/admin/advance_clock", "seconds=0").body["now"].asInt64(),
+              ServerHarness::kStartTime + 620);
+    // A day later by the other server's clock, the daily reward is due again.
+    b.advance(86400);
+    const std::string again = a.login("clock-1");
+    EXPECT_EQ(a.get("login_reward", {{"utoken", again}}).body["ret"].asInt(), 21);
+}
+
+TEST(SharedStore, FirstLoginsOfOneNewDeviceThroughTwoServersAtOnceGetOneAccount) {
+    ServerHarness a;
+    ServerHarness b({}, a.dbPath());
+    constexpr int kRounds = 12;
+    constexpr int kPerServer = 2;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string device = "race-" + std::to_string(round);
+        const std::string target = "/v1/user/login?channelID=0&mac=" + device;
+        std::vector<Answer> answers(2 * kPerServer);
+        std::vector<std::thread> logins;
+        for (size_t i = 0; i < answers.size(); ++i) {
+            const int port = i % 2 == 0 ? a.port() : b.port();
+            logins.emplace_back([&, i, port] { answers[i] = getVia(port, target); });
+        }
+        for (auto& t : logins)
+            t.join();
+        std::set<int64_t> uids;
+        int first = 0, valid = 0;
+        for (const Answer& answer : answers) {
+            ASSERT_EQ(answer.status, 200) << device << " " << answer.raw;
+            EXPECT_EQ(answer.body["ret"].asInt(), 0);
+            uids.insert(answer.body["userInfo"]["uid"].asInt64());
+            first += answer.body["userInfo"]["isFirstLogin"].asInt();
+            const std::string token = answer.body["userInfo"]["utoken"].asString();
+            valid += a.get("get_tili_info", {{"utoken", token}}).status == 200 ? 1 : 0;
+        }
+        EXPECT_EQ(uids.size(), 1u) << device;
+        EXPECT_EQ(first, 1) << device;
+        EXPECT_EQ(valid, 1) << device;  // each login replaced the token of the one before
+        auto count = a.db().prepare("SELECT count(*) FROM players WHERE device_id = ?");
+        count.bind(1, device).step();
+        EXPECT_EQ(count.integer(0), 1);
+    }
+    // The account's starting values went into the ledger once.
+    EXPECT_TRUE(Ledger::audit(a.db()).empty());
 }
 
 }  // namespace
