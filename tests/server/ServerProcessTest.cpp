@@ -18,90 +18,11 @@
 #include <vector>
 
 #include "ServerHarness.h"
+#include "ServerProcess.h"
 #include "Session.h"
 
 namespace skyserver::test {
 namespace {
-
-class ServerProcess {
-public:
-    /// Starts the server on `db`; its standard error goes to `errorLog` when one is named.
-    explicit ServerProcess(const std::string& db, const std::vector<std::string>& extraArgs = {},
-                           const std::string& errorLog = {}) {
-        int out[2];
-        if (pipe(out) != 0)
-            throw std::runtime_error("pipe");
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            if (!errorLog.empty()) {
-                const int err = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                dup2(err, STDERR_FILENO);
-            }
-            std::vector<std::string> args{SKYSERVER_BINARY, "--db", db, "--listen", "127.0.0.1:0"};
-            args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(SKYSERVER_BINARY, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (!f || !fgets(line, sizeof line, f))
-            throw std::runtime_error("no announcement");
-        m_announcement = line;
-        const auto colon = m_announcement.rfind(':');
-        m_port = std::stoi(m_announcement.substr(colon + 1));
-        fclose(f);
-    }
-    /// Waits up to `seconds` for the server to end by itself; its wait status, or -1.
-    int exitWithin(double seconds) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    int port() const { return m_port; }
-    void send(int sig) const { kill(m_pid, sig); }
-    ~ServerProcess() {
-        if (m_pid > 0)
-            signal(SIGKILL);
-    }
-    int signal(int sig) {
-        kill(m_pid, sig);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return status;
-    }
-    Json::Value get(const std::string& target) {
-        httplib::Client c("127.0.0.1", m_port);
-        c.set_url_encode(false);
-        c.set_tcp_nodelay(true);
-        auto res = c.Get(target.c_str());
-        if (!res)
-            return Json::Value("no answer");
-        return readJson(res->body);
-    }
-    const std::string& announcement() const { return m_announcement; }
-
-private:
-    pid_t m_pid = -1;
-    int m_port = 0;
-    std::string m_announcement;
-};
 
 TEST(ServerProcess, KeepsAcknowledgedStateAcrossSigkill) {
     TempDir dir;
@@ -149,44 +70,6 @@ TEST(ServerProcess, KeepsAcknowledgedStateAcrossSigkill) {
         560);
     const int status = again.signal(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-/// Runs `skyserver admin --db DB args...` and collects its exit code and standard output.
-CommandResult admin(const std::string& db, std::vector<std::string> args) {
-    args.insert(args.begin(), {SKYSERVER_BINARY, "admin", "--db", db});
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(SKYSERVER_BINARY, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    CommandResult r;
-    char buf[4096];
-    ssize_t n = 0;
-    while ((n = read(out[0], buf, sizeof buf)) > 0)
-        r.out.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
 }
 
 TEST(AdminCommand, ChangesALiveDatabaseAndTheServerKeepsWritingSafely) {
