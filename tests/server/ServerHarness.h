@@ -76,6 +76,9 @@ private:
 /// A raw TCP connection to 127.0.0.1:port; -1 when it cannot be made.
 int connectTo(int port);
 
+/// A port of 127.0.0.1 free at the moment of asking, for programs that cannot pick their own.
+int freePort();
+
 /// Sockets that send one request a byte at a time, a byte per tick each, until destroyed.
 class Drippers {
 public:
