@@ -2,7 +2,8 @@
 
 namespace {
 HostBridge* g_bridge = nullptr;
-}
+int g_purchases = 0;
+}  // namespace
 
 void HostBridge::install(HostBridge* bridge) {
     g_bridge = bridge;
@@ -10,6 +11,10 @@ void HostBridge::install(HostBridge* bridge) {
 
 HostBridge* HostBridge::current() {
     return g_bridge;
+}
+
+bool HostBridge::inPurchase() {
+    return g_purchases > 0;
 }
 
 int getJNetState() {
@@ -22,8 +27,11 @@ void sendHostIp(const std::string& ip) {
 }
 
 void messageRechange(int uid, int price, int bonusGems) {
-    if (g_bridge)
-        g_bridge->MessageRechange(uid, price, bonusGems);
+    if (!g_bridge)
+        return;
+    ++g_purchases;
+    g_bridge->MessageRechange(uid, price, bonusGems);
+    --g_purchases;
 }
 
 void buyGoods(const std::string& name, const std::string& count, const std::string& price) {

@@ -24,6 +24,9 @@ public:
     /// Installs the host's bridge (not owned; null removes it).
     static void install(HostBridge* bridge);
     static HostBridge* current();
+    /// True while the game waits in its call asking the host for a payment: gems the host
+    /// hands in now answer that call.
+    static bool inPurchase();
 };
 
 // The game's calls into the host.

@@ -5,6 +5,7 @@
 #include "core/EntityMgr.h"
 #include "core/Notifications.h"
 #include "kite/NotificationCenter.h"
+#include "replay/RunHook.h"
 
 namespace {
 
@@ -23,11 +24,14 @@ void HostCallbacks::sendSimCardKind(const std::string& kind) {
 }
 
 void HostCallbacks::sendAddDiamndCount(const std::string& count) {
+    // A run's gems decide what it can buy: a replay keeps the count at the step it came.
+    replay::gemsHandedIn(false, decimal(count));
     EntityMgr::instance()->m_gameParameter.m_gemNumber += decimal(count);
     kite::NotificationCenter::getInstance()->postNotification(notify::kRefreshMoney);
 }
 
 void HostCallbacks::sendRefashDiamndCount(const std::string& count) {
+    replay::gemsHandedIn(true, decimal(count));
     EntityMgr::instance()->m_gameParameter.m_gemNumber = decimal(count);
     kite::NotificationCenter::getInstance()->postNotification(notify::kRefreshMoney);
 }

@@ -55,6 +55,7 @@ HttpProxy::HttpProxy() {
 HttpProxy::~HttpProxy() {
     kite::Director::getInstance()->getScheduler()->unschedule(kite::sel(&HttpProxy::dispatch),
                                                               this);
+    setScripted(false);
     stopWorker();
     deleteAll(m_requestPool);
     deleteAll(m_donePool);
@@ -142,9 +143,30 @@ int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse
             "Classes/net/HttpProxy, line 248)");
         return 0;
     }
+    if (s_tap)
+        s_tap->onRequest(target, callback);
+    if (m_scripted)
+        return 0;
     const std::string url = LOGINSERVER_URL + endpointOf(userData) + query;
     m_requestPool.pushTask(new TRequestData(url, target, callback, type, userData));
     return 0;
+}
+
+void HttpProxy::setScripted(bool scripted) {
+    m_scripted = scripted;
+    if (!scripted) {
+        for (auto& [task, transferred] : m_script)
+            task->release();
+        m_script.clear();
+    }
+}
+
+void HttpProxy::script(kite::Ref* target, SEL_HttpResponse callback, void* userData,
+                       bool transferred, std::string body) {
+    // Never performed: it only carries the body to deliver.
+    auto* task = new TRequestData("", target, callback, REQUEST_LOGIN_SERVER, userData);
+    task->m_data = std::move(body);
+    m_script.emplace_back(task, transferred);
 }
 
 void HttpProxy::abortRequest(kite::Ref* target) {
@@ -209,6 +231,8 @@ void HttpProxy::deliver(HttpTask* task, bool transferred) {
             KITE_WARN("net: %s failed: %s", endpointOf(task->m_userData), task->m_data.c_str());
     }
     if (!task->isAborted() && task->m_target && task->m_callback) {
+        if (s_tap)
+            s_tap->onReply(task->m_target, task->m_callback, transferred, task->m_data);
         Json::Value reply;
         const bool parsed = parseReply(task->m_data, reply);
         const bool ok = transferred && parsed;
@@ -220,6 +244,13 @@ void HttpProxy::deliver(HttpTask* task, bool transferred) {
 }
 
 void HttpProxy::dispatch(float) {
+    if (m_scripted) {
+        std::deque<std::pair<HttpTask*, bool>> due;
+        due.swap(m_script);
+        for (auto& [task, transferred] : due)
+            deliver(task, transferred);
+        return;
+    }
     if (HttpTask* task = m_donePool.popTask())
         deliver(task, true);
     if (HttpTask* task = m_errorPool.popTask())

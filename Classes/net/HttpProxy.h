@@ -5,6 +5,7 @@
 // queues has its own mutex, held only for one push, pop or walk.
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,6 +17,17 @@
 #include "net/HttpTask.h"
 
 namespace net {
+
+/// Sees each request as it is made and each reply as it is handed to its target (a replay
+/// records them there, or checks a playback's requests against them).
+class ReplyTap {
+public:
+    virtual ~ReplyTap() = default;
+    virtual void onRequest(const kite::Ref* target, SEL_HttpResponse callback) = 0;
+    /// Before the callback; `body` is the reply (the error text when the transfer failed).
+    virtual void onReply(const kite::Ref* target, SEL_HttpResponse callback, bool transferred,
+                         const std::string& body) = 0;
+};
 
 class HttpProxy : public ans::Singleton<HttpProxy, kite::Ref> {
 public:
@@ -62,6 +74,17 @@ public:
         return pendingRequests() > 0 || m_inFlight.load() || pendingReplies() > 0;
     }
 
+    /// The one tap (not owned; null: none); it may be set before the proxy is made.
+    static void setReplyTap(ReplyTap* tap) { s_tap = tap; }
+    /// While scripted, nothing leaves the process: a request is dropped once the tap has seen
+    /// it, and dispatch hands over the replies given to `script`, all of them in order, in
+    /// place of the worker's (which wait). A replay plays a run's replies back so.
+    void setScripted(bool scripted);
+    bool isScripted() const { return m_scripted; }
+    /// A reply for the next dispatch, delivered as a transfer that ended so would be.
+    void script(kite::Ref* target, SEL_HttpResponse callback, void* userData, bool transferred,
+                std::string body);
+
     /// True when the URL's scheme is http or https and its path ends in "/v1/user/".
     static bool isUsableBaseUrl(const std::string& url);
     /// Parses a reply body; false (and whatever the reader left) for a body that is not JSON
@@ -88,6 +111,10 @@ private:
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseWake;
     bool m_curlReady = false;
+    inline static ReplyTap* s_tap = nullptr;
+    bool m_scripted = false;
+    /// The replies scripted for the next dispatch, with whether their transfer succeeded.
+    std::deque<std::pair<HttpTask*, bool>> m_script;
 };
 
 }  // namespace net

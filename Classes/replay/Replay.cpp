@@ -151,7 +151,11 @@ enum StartFlag : uint8_t {
     kPlayMusic = 8,
     kPlayEffects = 16,
     kSaveSound = 32,
+    kArena = 64,
 };
+
+/// Set on a hand-in's kind byte when it came inside a purchase call.
+constexpr uint8_t kHandInPurchase = 0x80;
 
 void writeStart(Writer& w, const RunStart& s) {
     w.signedVarint(s.clockEpoch);
@@ -161,9 +165,13 @@ void writeStart(Writer& w, const RunStart& s) {
     w.signedVarint(s.fightId);
     w.byte(uint8_t((s.online ? kOnline : 0) | (s.soundState ? kSoundState : 0) |
                    (s.effectState ? kEffectState : 0) | (s.playMusic ? kPlayMusic : 0) |
-                   (s.playEffects ? kPlayEffects : 0) | (s.saveSound ? kSaveSound : 0)));
-    for (int v : {s.lucky, s.guideStep, s.forcedBoss, s.coins, s.gems, s.stamina, s.points,
-                  s.maxDistance, s.maxScore, s.gameTime, s.actor, s.pet, s.airship})
+                   (s.playEffects ? kPlayEffects : 0) | (s.saveSound ? kSaveSound : 0) |
+                   (s.arena ? kArena : 0)));
+    w.varint(s.pending.size());
+    for (uint8_t kind : s.pending)
+        w.byte(kind);
+    for (int v : {s.lucky, s.guideStep, s.forcedBoss, s.bossCharge, s.coins, s.gems, s.stamina,
+                  s.points, s.maxDistance, s.maxScore, s.gameTime, s.actor, s.pet, s.airship})
         w.signedVarint(v);
     for (const Item& item : s.items) {
         w.signedVarint(item.type);
@@ -181,8 +189,8 @@ void readStart(Reader& r, RunStart& s) {
         r.fail("the run's clock is not a time");
     s.fightId = r.integer("the fight id");
     const uint8_t flags = r.byte();
-    if (flags &
-        ~uint8_t(kOnline | kSoundState | kEffectState | kPlayMusic | kPlayEffects | kSaveSound))
+    if (flags & ~uint8_t(kOnline | kSoundState | kEffectState | kPlayMusic | kPlayEffects |
+                         kSaveSound | kArena))
         r.fail("unknown switches in the run's start");
     s.online = flags & kOnline;
     s.soundState = flags & kSoundState;
@@ -190,14 +198,25 @@ void readStart(Reader& r, RunStart& s) {
     s.playMusic = flags & kPlayMusic;
     s.playEffects = flags & kPlayEffects;
     s.saveSound = flags & kSaveSound;
-    for (int* v : {&s.lucky, &s.guideStep, &s.forcedBoss, &s.coins, &s.gems, &s.stamina, &s.points,
-                   &s.maxDistance, &s.maxScore, &s.gameTime, &s.actor, &s.pet, &s.airship})
+    s.arena = flags & kArena;
+    const uint32_t pending = r.bounded(kMaxPending, "the count of requests on their way");
+    for (uint32_t i = 0; i < pending && r.ok(); ++i) {
+        s.pending.push_back(r.byte());
+        if (r.ok() && s.pending.back() >= kReplyKinds)
+            r.fail("a request on its way is of an unknown kind " +
+                   std::to_string(s.pending.back()));
+    }
+    for (int* v :
+         {&s.lucky, &s.guideStep, &s.forcedBoss, &s.bossCharge, &s.coins, &s.gems, &s.stamina,
+          &s.points, &s.maxDistance, &s.maxScore, &s.gameTime, &s.actor, &s.pet, &s.airship})
         *v = r.integer("a value of the run's start");
     if (r.ok() && (s.actor < 0 || s.actor > 3 || s.pet < 10 || s.pet > 13 || s.airship < 20 ||
                    s.airship > 23))
         r.fail("the run's actor, pet or airship is not one of the game's");
     if (r.ok() && (s.forcedBoss < -1 || s.forcedBoss > 4))
         r.fail("the run's boss is not one of the game's");
+    if (r.ok() && s.bossCharge < 0)
+        r.fail("the run's boss points are below zero");
     for (Item& item : s.items) {
         item.type = r.integer("an item's type");
         const uint8_t buy = r.byte();
@@ -222,6 +241,23 @@ void writeRun(Writer& w, const Run& run) {
             w.real(in.x);
             w.real(in.y);
         }
+    }
+    w.varint(run.replies.size());
+    step = 0;
+    for (const Reply& reply : run.replies) {
+        w.varint(reply.step - step);
+        step = reply.step;
+        w.byte(reply.kind);
+        w.byte(reply.transferred ? 1 : 0);
+        w.text(reply.body);
+    }
+    w.varint(run.handIns.size());
+    step = 0;
+    for (const HandIn& in : run.handIns) {
+        w.varint(in.step - step);
+        step = in.step;
+        w.byte(uint8_t(uint8_t(in.kind) | (in.inPurchase ? kHandInPurchase : 0)));
+        w.signedVarint(in.count);
     }
     w.varint(run.checksums.size());
     step = 0;
@@ -264,6 +300,42 @@ void readRun(Reader& r, Run& run) {
         }
         run.inputs.push_back(in);
     }
+    const uint32_t replies = r.bounded(kMaxReplies, "the reply count");
+    uint64_t replyStep = 0;
+    for (uint32_t i = 0; i < replies && r.ok(); ++i) {
+        Reply reply;
+        replyStep += r.bounded(kMaxSteps, "a reply's step");
+        reply.step = uint32_t(replyStep);
+        reply.kind = r.byte();
+        if (r.ok() && reply.kind >= kReplyKinds) {
+            r.fail("reply " + std::to_string(i) + " is of an unknown kind " +
+                   std::to_string(reply.kind));
+            break;
+        }
+        const uint8_t transferred = r.byte();
+        if (r.ok() && transferred > 1)
+            r.fail("reply " + std::to_string(i) + " is neither a transfer nor a failure");
+        reply.transferred = transferred == 1;
+        reply.body = r.text(kMaxReplyBytes, "a reply's body length");
+        run.replies.push_back(std::move(reply));
+    }
+    const uint32_t handIns = r.bounded(kMaxHandIns, "the hand-in count");
+    uint64_t handInStep = 0;
+    for (uint32_t i = 0; i < handIns && r.ok(); ++i) {
+        HandIn in;
+        handInStep += r.bounded(kMaxSteps, "a hand-in's step");
+        in.step = uint32_t(handInStep);
+        const uint8_t kind = r.byte();
+        in.inPurchase = kind & kHandInPurchase;
+        if (r.ok() && uint8_t(kind & ~kHandInPurchase) > uint8_t(HandIn::Kind::SetGems)) {
+            r.fail("hand-in " + std::to_string(i) + " is of an unknown kind " +
+                   std::to_string(kind));
+            break;
+        }
+        in.kind = HandIn::Kind(kind & ~kHandInPurchase);
+        in.count = r.integer("a hand-in's gem count");
+        run.handIns.push_back(in);
+    }
     const uint32_t checks = r.bounded(kMaxSteps / kChecksumSteps + 1, "the checksum count");
     uint64_t checkStep = 0;
     for (uint32_t i = 0; i < checks && r.ok(); ++i) {
@@ -284,6 +356,10 @@ void readRun(Reader& r, Run& run) {
     if (step > run.end.steps)
         r.fail("an input at step " + std::to_string(step) + " lies past the run's end at " +
                std::to_string(run.end.steps));
+    else if (replyStep > run.end.steps)
+        r.fail("a reply at step " + std::to_string(replyStep) + " lies past the run's end");
+    else if (handInStep > run.end.steps)
+        r.fail("a hand-in at step " + std::to_string(handInStep) + " lies past the run's end");
     else if (checkStep > run.end.steps)
         r.fail("a checksum at step " + std::to_string(checkStep) + " lies past the run's end");
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A recorded run, and its file. Everything that decides how a run goes is here: the clock the
 // run was built with (its random stream is seeded from it), the save data and settings it
-// read, and every input at the step the run consumed it; checksums of the run's state every
-// second of simulated time let playback name the first step that went another way.
+// read, every input at the step the run consumed it, and every server reply and host hand-in
+// that reached it at the step it was applied; checksums of the run's state every second of
+// simulated time let playback name the first step that went another way.
 //
 // The file is untrusted input (a server replays what players send it): decode checks the
 // version and build before anything else, bounds every count and size, and refuses an input
@@ -15,7 +16,7 @@
 namespace replay {
 
 /// The file's layout version; a file of another version is refused.
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
 /// The largest file read (a ten-minute run of a busy player takes well under 64 KiB).
 inline constexpr size_t kMaxFileBytes = 512 * 1024;
 /// The longest run replayed: half an hour of steps.
@@ -24,6 +25,15 @@ inline constexpr uint32_t kMaxSteps = 30 * 60 * 60;
 inline constexpr uint32_t kMaxRuns = 64;
 /// Inputs one run may hold (a touch a step would be far beyond any player).
 inline constexpr uint32_t kMaxInputs = 100000;
+/// Server replies one run may hold, and the longest reply body kept.
+inline constexpr uint32_t kMaxReplies = 4096;
+inline constexpr size_t kMaxReplyBytes = 32 * 1024;
+/// The reply handlers of the server client a reply may name (ReplyRoutes holds them).
+inline constexpr uint8_t kReplyKinds = 25;
+/// Requests on their way when a run is built, at most.
+inline constexpr uint32_t kMaxPending = 64;
+/// Gem counts the host may hand in during one run.
+inline constexpr uint32_t kMaxHandIns = 256;
 /// A state checksum is taken every this many steps (one second).
 inline constexpr uint32_t kChecksumSteps = 60;
 /// The screen inputs must lie on, in design points.
@@ -55,6 +65,11 @@ struct RunStart {
     int lucky = 0;
     int guideStep = 0;  ///< the first-run guide's step (0: no guide)
     int forcedBoss = -1;
+    bool arena = false;  ///< an arena match (it ends in the arena's settlement)
+    int bossCharge = 0;  ///< the registry's boss phone-credit points from the last boss reply
+    /// The kinds (ReplyRoutes) of the requests on their way when the run was built, oldest
+    /// first: their replies may reach the run.
+    std::vector<uint8_t> pending;
     // The save data.
     int coins = 0;
     int gems = 0;
@@ -89,6 +104,28 @@ struct Input {
     bool isTouch() const { return uint8_t(kind) <= uint8_t(Kind::TouchCancelled); }
 };
 
+/// A server reply as the run's client was handed it: which handler took it, whether the
+/// transfer succeeded, and the body (the error text when it failed).
+struct Reply {
+    uint32_t step = 0;
+    uint8_t kind = 0;  ///< ReplyRoutes' number of the handler
+    bool transferred = false;
+    std::string body;
+};
+
+/// Gems the host handed in after a payment; `inPurchase` when it happened inside the game's
+/// call asking the host for the payment (a playback gives it back inside that call).
+struct HandIn {
+    enum class Kind : uint8_t {
+        AddGems = 0,
+        SetGems = 1,
+    };
+    uint32_t step = 0;
+    Kind kind = Kind::AddGems;
+    int count = 0;
+    bool inPurchase = false;
+};
+
 struct Checksum {
     uint32_t step = 0;
     uint32_t value = 0;
@@ -109,7 +146,9 @@ struct RunEnd {
 
 struct Run {
     RunStart start;
-    std::vector<Input> inputs;  ///< in step order
+    std::vector<Input> inputs;    ///< in step order
+    std::vector<Reply> replies;   ///< in step order, as delivered
+    std::vector<HandIn> handIns;  ///< in step order
     std::vector<Checksum> checksums;
     RunEnd end;
 };

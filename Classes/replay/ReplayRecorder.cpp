@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kite/Log.h"
+#include "replay/ReplyRoutes.h"
 #include "replay/RunSnapshot.h"
 
 ReplayRecorder::ReplayRecorder(std::string path) : m_path(std::move(path)) {
@@ -12,6 +13,7 @@ ReplayRecorder::ReplayRecorder(std::string path) : m_path(std::move(path)) {
     d->setInputObserver([this](const kite::InputEvent& input) { onInput(input); });
     d->setStepObserver([this] { onStep(); });
     replay::setRunListener(this);
+    net::HttpProxy::setReplyTap(this);
 }
 
 ReplayRecorder::~ReplayRecorder() {
@@ -21,6 +23,7 @@ ReplayRecorder::~ReplayRecorder() {
     d->setStepObserver(nullptr);
     if (replay::runListener() == this)
         replay::setRunListener(nullptr);
+    net::HttpProxy::setReplyTap(nullptr);
 }
 
 bool ReplayRecorder::finish() {
@@ -42,6 +45,11 @@ void ReplayRecorder::onRunBuilt() {
     endRun();
     m_run = replay::Run{};
     m_run.start = runsnapshot::captureStart();
+    // Their replies may reach the run (a player checks every reply answers a request).
+    m_run.start.pending.assign(
+        m_pending.end() - long(std::min<size_t>(m_pending.size(), replay::kMaxPending)),
+        m_pending.end());
+    m_unreplayable = false;
     // Built inside a step (from the loading screen), the run's first step is the next one.
     kite::Director* d = kite::Director::getInstance();
     m_base = d->getTotalFrames() + (d->isInStep() ? 1 : 0);
@@ -51,6 +59,44 @@ void ReplayRecorder::onRunBuilt() {
 
 void ReplayRecorder::onBackground(bool background) {
     add(background ? replay::Input::Kind::Background : replay::Input::Kind::Foreground);
+}
+
+void ReplayRecorder::onGemsHandedIn(bool set, int count, bool inPurchase) {
+    if (!m_recording)
+        return;
+    const replay::HandIn in = runsnapshot::noteHandIn(stepNow(), set, count, inPurchase);
+    if (m_run.handIns.size() < replay::kMaxHandIns)
+        m_run.handIns.push_back(in);
+    else
+        m_unreplayable = true;
+}
+
+void ReplayRecorder::onRequest(const kite::Ref* target, net::SEL_HttpResponse callback) {
+    const int kind = replay::replyKind(target, callback);
+    if (kind < 0)
+        return;
+    m_pending.push_back(uint8_t(kind));
+    if (m_recording)
+        runsnapshot::noteRequest(stepNow(), kind);
+}
+
+void ReplayRecorder::onReply(const kite::Ref* target, net::SEL_HttpResponse callback,
+                             bool transferred, const std::string& body) {
+    const int kind = replay::replyKind(target, callback);
+    if (kind < 0)
+        return;
+    // Replies come in the order their requests went, within each kind at least.
+    const auto asked = std::find(m_pending.begin(), m_pending.end(), uint8_t(kind));
+    if (asked != m_pending.end())
+        m_pending.erase(asked);
+    if (!m_recording)
+        return;
+    replay::Reply reply = runsnapshot::noteReply(stepNow(), kind, transferred, body);
+    if (body.size() > replay::kMaxReplyBytes || m_run.replies.size() >= replay::kMaxReplies) {
+        m_unreplayable = true;
+        return;
+    }
+    m_run.replies.push_back(std::move(reply));
 }
 
 void ReplayRecorder::onInput(const kite::InputEvent& input) {
@@ -105,6 +151,15 @@ void ReplayRecorder::endRun() {
     m_run.inputs.erase(std::remove_if(m_run.inputs.begin(), m_run.inputs.end(),
                                       [last](const replay::Input& in) { return in.step > last; }),
                        m_run.inputs.end());
+    std::erase_if(m_run.replies, [last](const replay::Reply& r) { return r.step > last; });
+    std::erase_if(m_run.handIns, [last](const replay::HandIn& h) { return h.step > last; });
+    if (m_unreplayable) {
+        KITE_WARN(
+            "replay: a run was handed more or larger server replies than a replay keeps; "
+            "it is not recorded");
+        m_run = replay::Run{};
+        return;
+    }
     if (m_file.runs.size() >= replay::kMaxRuns) {
         KITE_WARN("replay: %s holds %u runs already; later runs are not recorded", m_path.c_str(),
                   replay::kMaxRuns);

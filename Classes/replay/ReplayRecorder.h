@@ -1,15 +1,19 @@
 #pragma once
 // Records the runs played while it lives into one replay file: each run from the moment its
 // layer is built to the moment it leaves the stage (or the recorder finishes), with every
-// input the director delivers, a checksum every second and the figures it ended with. The
-// file is written again after each run, so a session cut short keeps the runs it finished.
+// input the director delivers, every server reply the HTTP queue hands the server client and
+// every gem count the host hands in, a checksum every second and the figures it ended with.
+// The file is written again after each run, so a session cut short keeps the runs it
+// finished. Make it before the game's first request: it counts the requests on their way.
 #include <string>
+#include <vector>
 
 #include "kite/Director.h"
+#include "net/HttpProxy.h"
 #include "replay/Replay.h"
 #include "replay/RunHook.h"
 
-class ReplayRecorder : public replay::RunListener {
+class ReplayRecorder : public replay::RunListener, public net::ReplyTap {
 public:
     explicit ReplayRecorder(std::string path);
     ~ReplayRecorder() override;
@@ -23,6 +27,10 @@ public:
 
     void onRunBuilt() override;
     void onBackground(bool background) override;
+    void onGemsHandedIn(bool set, int count, bool inPurchase) override;
+    void onRequest(const kite::Ref* target, net::SEL_HttpResponse callback) override;
+    void onReply(const kite::Ref* target, net::SEL_HttpResponse callback, bool transferred,
+                 const std::string& body) override;
 
 private:
     void onInput(const kite::InputEvent& input);
@@ -37,5 +45,9 @@ private:
     replay::File m_file;
     replay::Run m_run;
     bool m_recording = false;
+    /// A reply too large to keep reached the run: it cannot be replayed.
+    bool m_unreplayable = false;
     unsigned m_base = 0;
+    /// The requests on their way, by kind, oldest first.
+    std::vector<uint8_t> m_pending;
 };

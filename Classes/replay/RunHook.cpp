@@ -1,5 +1,6 @@
 #include "replay/RunHook.h"
 
+#include "host/HostBridge.h"
 #include "kite/Application.h"
 
 namespace replay {
@@ -31,6 +32,11 @@ void moveApplication(bool background) {
         app->applicationDidEnterBackground();
     else
         app->applicationWillEnterForeground();
+}
+
+void gemsHandedIn(bool set, int count) {
+    if (g_listener)
+        g_listener->onGemsHandedIn(set, count, HostBridge::inPurchase());
 }
 
 }  // namespace replay

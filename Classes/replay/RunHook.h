@@ -1,7 +1,8 @@
 #pragma once
 // Where a run tells the replay side about itself: the run layer calls runBuilt when it is
-// built, and hosts send the application's trips to the background through here, so that a
-// recorder sees them and a player can give them back at the same step.
+// built, hosts send the application's trips to the background through here, and the gems a
+// host hands in are told here, so that a recorder sees them and a player can give them back
+// at the same step.
 
 namespace replay {
 
@@ -12,6 +13,9 @@ public:
     virtual void onRunBuilt() = 0;
     /// The application went to the background (true) or came back.
     virtual void onBackground(bool background) = 0;
+    /// The host hands in gems: `set` to that count, else added; `inPurchase` inside the
+    /// game's call asking for a payment.
+    virtual void onGemsHandedIn(bool set, int count, bool inPurchase) = 0;
 };
 
 /// The one listener (a recorder or a player), or null.
@@ -21,5 +25,7 @@ RunListener* runListener();
 void runBuilt();
 /// A host's: the application goes to the background or comes back.
 void moveApplication(bool background);
+/// The host hands in gems (before they are counted).
+void gemsHandedIn(bool set, int count);
 
 }  // namespace replay

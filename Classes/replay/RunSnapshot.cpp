@@ -33,6 +33,8 @@ replay::RunStart captureStart() {
     s.lucky = reg->getLuckyType();
     s.guideStep = reg->getisFirstLogin();
     s.forcedBoss = EnemyManager::getForcedBoss();
+    s.arena = reg->LoginHwnd().getG_Ischallenging();
+    s.bossCharge = reg->getBossHuaFeidian();
     s.coins = save.m_coinsNumber;
     s.gems = save.m_gemNumber;
     s.stamina = save.m_powerNumber;
@@ -55,9 +57,11 @@ kite::Scene* buildRun(const replay::RunStart& s) {
     EntityMgr* reg = EntityMgr::instance();
     CGameParameter& save = reg->m_gameParameter;
     reg->m_fightID = s.fightId;
-    // A replay never talks to a server: a run recorded online plays its offline paths.
-    // TODO: record and give back the server replies an online run applies (items, boss, relive).
-    reg->setIsOnline(false);
+    // Online as recorded: the run's requests go nowhere (the player scripts the HTTP queue)
+    // and the replies it was handed come back from the file.
+    reg->setIsOnline(s.online);
+    reg->LoginHwnd().setG_Ischallenging(s.arena);
+    reg->setBossHuaFeidian(s.bossCharge);
     reg->setSoundState(s.soundState);
     reg->setEffectState(s.effectState);
     kite::UserDefault* store = kite::UserDefault::getInstance();
@@ -106,6 +110,9 @@ replay::RunEnd figures() {
 }
 
 namespace {
+/// The pre-run items (start sprint, relive, death sprint, ...) a run may use up.
+constexpr int kFirstRunItem = 30;
+
 struct Fnv {
     uint32_t h = 2166136261u;
     void add(uint32_t v) {
@@ -119,25 +126,75 @@ struct Fnv {
         std::memcpy(&bits, &f, sizeof bits);
         add(bits);
     }
+    void add(const std::string& bytes) {
+        for (unsigned char c : bytes) {
+            h ^= c;
+            h *= 16777619u;
+        }
+    }
 };
-Fnv g_inputs;
+/// The sum of the hashes of what reached the run so far: each event counts with its step, in
+/// whatever order a step's events came (a recorder sees a host's touches as they come, a
+/// player gives them back at the step's start).
+uint32_t g_events = 0;
+
+void addEvent(const Fnv& event) {
+    g_events += event.h;
+}
 }  // namespace
 
 void resetInputs() {
-    g_inputs = Fnv{};
+    g_events = 0;
 }
 
 void noteInput(const replay::Input& in) {
-    g_inputs.add(in.step);
-    g_inputs.add(uint32_t(in.kind) | uint32_t(in.id) << 8);
-    g_inputs.add(in.x);
-    g_inputs.add(in.y);
+    Fnv e;
+    e.add(in.step);
+    e.add(uint32_t(in.kind) | uint32_t(in.id) << 8);
+    e.add(in.x);
+    e.add(in.y);
+    addEvent(e);
+}
+
+void noteRequest(uint32_t step, int kind) {
+    Fnv e;
+    e.add(step);
+    e.add(0x100u | uint32_t(kind));
+    addEvent(e);
+}
+
+replay::Reply noteReply(uint32_t step, int kind, bool transferred, const std::string& body) {
+    replay::Reply reply;
+    reply.step = step;
+    reply.kind = uint8_t(kind);
+    reply.transferred = transferred;
+    reply.body = body;
+    Fnv e;
+    e.add(reply.step);
+    e.add(0x200u | uint32_t(reply.kind) | uint32_t(reply.transferred) << 8);
+    e.add(reply.body);
+    addEvent(e);
+    return reply;
+}
+
+replay::HandIn noteHandIn(uint32_t step, bool set, int count, bool inPurchase) {
+    replay::HandIn in;
+    in.step = step;
+    in.kind = set ? replay::HandIn::Kind::SetGems : replay::HandIn::Kind::AddGems;
+    in.count = count;
+    in.inPurchase = inPurchase;
+    Fnv e;
+    e.add(in.step);
+    e.add(0x400u | uint32_t(in.kind) | uint32_t(in.inPurchase) << 8);
+    e.add(uint32_t(in.count));
+    addEvent(e);
+    return in;
 }
 
 uint32_t checksum() {
     const replay::RunEnd e = figures();
     Fnv f;
-    f.add(g_inputs.h);
+    f.add(g_events);
     f.add(uint32_t(e.score));
     f.add(uint32_t(e.distance));
     f.add(uint32_t(e.coins));
@@ -148,6 +205,13 @@ uint32_t checksum() {
         f.add(craft->getPositionY());
     }
     f.add(uint32_t(enemybridge::enemyPositions().size()));
+    EntityMgr* reg = EntityMgr::instance();
+    const CGameParameter& save = reg->m_gameParameter;
+    f.add(uint32_t(save.m_gemNumber));
+    f.add(uint32_t(save.m_gemsUsedInRun));
+    f.add(uint32_t(reg->getBossHuaFeidian()));
+    for (int slot = kFirstRunItem; slot < replay::kItemSlots; ++slot)
+        f.add(uint32_t(save.m_itemInfo[slot].number));
     const uint64_t random = runrandom::position();
     f.add(uint32_t(random));
     f.add(uint32_t(random >> 32));

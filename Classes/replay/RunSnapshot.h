@@ -24,8 +24,15 @@ void resetInputs();
 /// were changed (moved, a step late) is caught at the next checksum even where the change
 /// made no difference yet.
 void noteInput(const replay::Input& input);
+/// The run made a request of this kind (ReplyRoutes), was handed a reply, or the host
+/// handed it gems: they join the run's state the same way.
+void noteRequest(uint32_t step, int kind);
+/// The reply and the hand-in are made here, at the step given, and handed back.
+replay::Reply noteReply(uint32_t step, int kind, bool transferred, const std::string& body);
+replay::HandIn noteHandIn(uint32_t step, bool set, int count, bool inPurchase);
 /// A checksum of the run's state: score, distance, coins, kills, the craft's health and
-/// position, the enemies on stage, the random stream's position and the inputs so far.
+/// position, the enemies on stage, the random stream's position, the gems and items the run
+/// may spend, the boss's points, and the inputs, requests and replies so far.
 uint32_t checksum();
 
 }  // namespace runsnapshot

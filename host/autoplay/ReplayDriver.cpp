@@ -4,6 +4,7 @@
 
 #include "core/Notifications.h"
 #include "kite/kite.h"
+#include "net/HttpProxy.h"
 #include "replay/ReplayPlayer.h"
 
 using namespace kite;
@@ -35,16 +36,25 @@ ReplayDriver::ReplayDriver() = default;
 ReplayDriver::~ReplayDriver() {
     m_player.reset();
     Director::getInstance()->setHostInputEnabled(true);
+    if (net::HttpProxy* proxy = net::HttpProxy::instanceIfAny(); proxy && m_began)
+        proxy->setScripted(false);
 }
 
 bool ReplayDriver::load(const std::string& path, std::string& error) {
     return replay::load(path, m_file, error);
 }
 
+bool ReplayDriver::loadBytes(const std::string& bytes, std::string& error) {
+    return replay::decode(bytes, m_file, error);
+}
+
 bool ReplayDriver::begin() {
     if (m_file.runs.empty())
         return false;
     Director::getInstance()->setHostInputEnabled(false);
+    // Between the runs as well, no request leaves the process.
+    net::HttpProxy::instance()->setScripted(true);
+    m_began = true;
     if (!m_deathWatch) {
         DeathWatch* watch = new DeathWatch(this);
         m_deathWatch = watch;
@@ -105,23 +115,43 @@ bool ReplayDriver::afterStep() {
     return true;
 }
 
-std::optional<Summary> replayFile(const std::string& path, std::string& error,
-                                  std::vector<std::string>& divergences, bool draw) {
+namespace {
+
+Playback playLoaded(ReplayDriver& driver, bool draw) {
     const auto wallStart = std::chrono::steady_clock::now();
-    ReplayDriver driver;
-    if (!driver.load(path, error))
-        return std::nullopt;
     Director* d = Director::getInstance();
     if (driver.begin()) {
         do
             d->mainLoop(draw);
         while (driver.afterStep());
     }
-    divergences = driver.divergences();
-    Summary s = driver.summary();
-    s.wallSeconds =
+    Playback p;
+    p.summary = driver.summary();
+    p.summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    return s;
+    p.recorded = driver.file().runs;
+    p.runs = driver.results();
+    p.divergences = driver.divergences();
+    return p;
+}
+
+}  // namespace
+
+std::optional<Playback> playReplay(const std::string& bytes, std::string& error, bool draw) {
+    ReplayDriver driver;
+    if (!driver.loadBytes(bytes, error))
+        return std::nullopt;
+    return playLoaded(driver, draw);
+}
+
+std::optional<Summary> replayFile(const std::string& path, std::string& error,
+                                  std::vector<std::string>& divergences, bool draw) {
+    ReplayDriver driver;
+    if (!driver.load(path, error))
+        return std::nullopt;
+    Playback p = playLoaded(driver, draw);
+    divergences = std::move(p.divergences);
+    return p.summary;
 }
 
 }  // namespace autoplay

@@ -25,6 +25,10 @@ public:
     /// Reads the file; false with one line in `error` when it does not check out (then
     /// nothing is played).
     bool load(const std::string& path, std::string& error);
+    /// The same from the file's bytes.
+    bool loadBytes(const std::string& bytes, std::string& error);
+    /// The runs read.
+    const replay::File& file() const { return m_file; }
     /// Puts the first run on stage; the host's own touches and keys are ignored from now on.
     bool begin();
     /// After each step: ends a run that reached its recorded end and starts the next one;
@@ -53,11 +57,30 @@ private:
     bool m_playing = false;
     bool m_inGap = false;
     bool m_finished = false;
+    bool m_began = false;
     Summary m_summary;
     std::vector<std::string> m_divergences;
     std::vector<replay::RunEnd> m_results;
     kite::RefPtr<kite::Ref> m_deathWatch;
 };
+
+/// What a replay came to on playback.
+struct Playback {
+    /// The runs summed as autoplay sums them (the line `sky --replay` prints).
+    Summary summary;
+    /// The file's runs as recorded (their start: actor, pet, lucky kind, fight, ...).
+    std::vector<replay::Run> recorded;
+    /// The figures each run came to, in the file's order.
+    std::vector<replay::RunEnd> runs;
+    /// One line about each run that went another way than recorded (none: all faithful).
+    std::vector<std::string> divergences;
+};
+
+/// Plays every run of a replay's bytes, as a verifier does: in this process, with the game
+/// launched and its resources set, never talking to a server or the host. nullopt (with
+/// `error`) when the bytes do not check out; then nothing ran. `draw` draws each step with
+/// the director's renderer.
+std::optional<Playback> playReplay(const std::string& bytes, std::string& error, bool draw = false);
 
 /// Plays every run of the file headless; nullopt (with `error`) when the file does not check
 /// out. A line about each run that went another way than recorded goes to `divergences`.

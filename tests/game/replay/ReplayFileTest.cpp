@@ -1,12 +1,14 @@
 // The replay file as untrusted input: what a recorder writes reads back the same, and every
 // kind of damage (another version or build, a cut, a touch off the screen, steps past the
-// end, trailing bytes, a file too large) is refused with a line about it and no run.
+// end, a server reply or host hand-in of no known kind or too large, trailing bytes, a file
+// too large) is refused with a line about it and no run.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "replay/Replay.h"
 
@@ -24,6 +26,14 @@ replay::File sampleFile() {
     run.start.lucky = 601;
     run.start.forcedBoss = 3;
     run.start.items[30] = {4, true, 1, 2};
+    run.start.online = true;
+    run.start.bossCharge = 5;
+    run.start.pending = {7, 16};
+    run.replies.push_back({5, 15, true, R"({"ret":77,"useItemsID":10})"});
+    run.replies.push_back({5, 7, false, "Failed to connect to 127.0.0.1"});
+    run.replies.push_back({100, 16, true, R"({"ret":0,"get_charge":2})"});
+    run.handIns.push_back({70, replay::HandIn::Kind::AddGems, 20, true});
+    run.handIns.push_back({71, replay::HandIn::Kind::SetGems, 0, false});
     run.inputs.push_back({0, replay::Input::Kind::TouchBegan, 3, 100.25f, 200.5f});
     run.inputs.push_back({0, replay::Input::Kind::TouchEnded, 3, 100.25f, 200.5f});
     run.inputs.push_back({61, replay::Input::Kind::Back, 0, 0, 0});
@@ -54,6 +64,24 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(r.inputs[2].kind, replay::Input::Kind::Back);
     EXPECT_EQ(r.inputs[0].x, 100.25f);
     EXPECT_EQ(r.inputs[0].id, 3);
+    EXPECT_TRUE(r.start.online);
+    EXPECT_FALSE(r.start.arena);
+    EXPECT_EQ(r.start.bossCharge, 5);
+    EXPECT_EQ(r.start.pending, (std::vector<uint8_t>{7, 16}));
+    ASSERT_EQ(r.replies.size(), 3u);
+    EXPECT_EQ(r.replies[0].step, 5u);
+    EXPECT_EQ(r.replies[0].kind, 15);
+    EXPECT_TRUE(r.replies[0].transferred);
+    EXPECT_EQ(r.replies[0].body, R"({"ret":77,"useItemsID":10})");
+    EXPECT_EQ(r.replies[1].step, 5u);
+    EXPECT_FALSE(r.replies[1].transferred);
+    EXPECT_EQ(r.replies[2].step, 100u);
+    ASSERT_EQ(r.handIns.size(), 2u);
+    EXPECT_EQ(r.handIns[0].kind, replay::HandIn::Kind::AddGems);
+    EXPECT_EQ(r.handIns[0].count, 20);
+    EXPECT_TRUE(r.handIns[0].inPurchase);
+    EXPECT_EQ(r.handIns[1].kind, replay::HandIn::Kind::SetGems);
+    EXPECT_FALSE(r.handIns[1].inPurchase);
     EXPECT_EQ(r.checksums[0].value, 0xDEADBEEFu);
     EXPECT_EQ(r.checksums[2].step, 120u);
     EXPECT_TRUE(r.end == f.runs[1].end);
@@ -103,6 +131,13 @@ const Damage kDamages[] = {
          return b;
      },
      "format version"},
+    {"a file of the first version",
+     [] {
+         std::string b = replay::encode(sampleFile());
+         b[4] = char(1);
+         return b;
+     },
+     "a replay of format version 1"},
     {"another build",
      [] {
          replay::File f = sampleFile();
@@ -146,6 +181,40 @@ const Damage kDamages[] = {
     {"unknown actor", [] { return withRun([](replay::Run& r) { r.start.actor = 9; }); }, "actor"},
     {"unknown boss", [] { return withRun([](replay::Run& r) { r.start.forcedBoss = 5; }); },
      "boss"},
+    {"boss points below zero",
+     [] { return withRun([](replay::Run& r) { r.start.bossCharge = -1; }); }, "boss points"},
+    {"request on its way of no known kind",
+     [] { return withRun([](replay::Run& r) { r.start.pending.push_back(replay::kReplyKinds); }); },
+     "unknown kind"},
+    {"reply of no known kind",
+     [] { return withRun([](replay::Run& r) { r.replies[1].kind = replay::kReplyKinds; }); },
+     "reply 1 is of an unknown kind"},
+    {"reply body too large",
+     [] {
+         return withRun([](replay::Run& r) {
+             r.replies[0].body = std::string(replay::kMaxReplyBytes + 1, ' ');
+         });
+     },
+     "a reply's body length"},
+    {"reply steps out of order",
+     [] { return withRun([](replay::Run& r) { r.replies[2].step = 4; }); }, "a reply's step"},
+    {"reply past the end", [] { return withRun([](replay::Run& r) { r.replies[2].step = 131; }); },
+     "a reply at step 131 lies past the run's end"},
+    {"too many replies",
+     [] {
+         return withRun([](replay::Run& r) {
+             r.replies.assign(replay::kMaxReplies + 1, {9, 7, true, "{}"});
+         });
+     },
+     "the reply count"},
+    {"hand-in of no known kind",
+     [] { return withRun([](replay::Run& r) { r.handIns[0].kind = replay::HandIn::Kind(5); }); },
+     "hand-in 0 is of an unknown kind"},
+    {"hand-in past the end",
+     [] { return withRun([](replay::Run& r) { r.handIns[1].step = 200; }); },
+     "a hand-in at step 200 lies past the run's end"},
+    {"hand-in steps out of order",
+     [] { return withRun([](replay::Run& r) { r.handIns[1].step = 3; }); }, "a hand-in's step"},
     {"run too long",
      [] { return withRun([](replay::Run& r) { r.end.steps = replay::kMaxSteps + 1; }); },
      "length in steps"},

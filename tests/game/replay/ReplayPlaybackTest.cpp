@@ -1,7 +1,10 @@
 // Runs recorded by the desktop program and played back by other processes of it: the same
 // summary line headless, again, and in a window; every actor and boss, the first-run guide;
-// and a file changed in one input, one checksum, one step or its build is caught.
+// and a file changed in one input, one checksum, one step, a made-up server reply or its build
+// is caught.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -202,6 +205,26 @@ TEST_F(ReplayPlayback, AChangedFileIsCaughtAtTheStepItWentWrong) {
     o = replay("step.bin");
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("another way at step "), std::string::npos) << o.err;
+
+    // A server reply no request asked for (a made-up item use): named at its step.
+    f = good;
+    replay::Reply madeUp;
+    madeUp.step = run.end.steps / 2;
+    madeUp.kind = 15;  // use_items?
+    madeUp.transferred = true;
+    madeUp.body = R"({"ret":77,"useItemsID":10})";
+    f.runs[0].replies.insert(
+        std::upper_bound(
+            f.runs[0].replies.begin(), f.runs[0].replies.end(), madeUp,
+            [](const replay::Reply& a, const replay::Reply& b) { return a.step < b.step; }),
+        madeUp);
+    write("reply.bin", f);
+    o = replay("reply.bin");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("another way at step " + std::to_string(madeUp.step) +
+                         ": a reply to use_items? came with no such request on its way"),
+              std::string::npos)
+        << o.err;
 
     // Another build: refused before anything runs.
     f = good;
