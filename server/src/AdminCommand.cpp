@@ -11,6 +11,7 @@
 
 #include "Admin.h"
 #include "Clock.h"
+#include "ConsolePassword.h"
 #include "DemoContent.h"
 #include "Ledger.h"
 #include "Moderation.h"
@@ -40,7 +41,10 @@ constexpr const char* kUsage =
     "  audit                                     recompute every balance from the ledger and\n"
     "                                            list the players whose stored value differs\n"
     "  demo                                      two notices and three mails, into a database\n"
-    "                                            that has none yet\n";
+    "                                            that has none yet\n"
+    "usage: skyserver admin console-password --file FILE [--user NAME]\n"
+    "  writes the console's password file (mode 0600) for NAME (default operator), with\n"
+    "  a salted hash of the password read from the first line of standard input\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -91,7 +95,35 @@ bool takes(const std::string& command, const std::string& key) {
         return key == "uid" || key == "last";
     if (command == "ban" || command == "unban")
         return key == "uid" || key == "reason";
+    if (command == "console-password")
+        return key == "file" || key == "user";
     return false;
+}
+
+/// console-password: the password comes from standard input, never from the command line
+/// (where every user's process list shows it).
+int writeConsolePassword(const Options& opt, const std::string& dbPath) {
+    if (!dbPath.empty())
+        return usage("console-password takes no --db");
+    for (const auto& [key, value] : opt.values) {
+        if (!takes("console-password", key))
+            return usage("unknown option --" + key + " for console-password");
+    }
+    if (!opt.has("file"))
+        return usage("--file FILE is required");
+    std::string password;
+    for (int c; (c = std::getchar()) != EOF && c != '\n';)
+        password += static_cast<char>(c);
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    const std::string user = opt.has("user") ? opt.text("user") : "operator";
+    if (const std::string problem = ConsolePassword::write(opt.text("file"), user, password);
+        !problem.empty()) {
+        std::fprintf(stderr, "skyserver admin: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("%s written for user %s\n", opt.text("file").c_str(), user.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -127,6 +159,8 @@ int runAdminCommand(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (command == "console-password")
+        return writeConsolePassword(opt, dbPath);
     if (dbPath.empty())
         return usage("--db FILE is required");
     if (command.empty())

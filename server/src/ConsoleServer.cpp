@@ -41,14 +41,22 @@ std::string cookieOf(const httplib::Request& req) {
     return {};
 }
 
-/// True for a Host header naming a loopback address or localhost, with or without a port.
-bool loopbackHost(const std::string& header) {
+/// The host of a Host header, without its port or IPv6 brackets, in lower case.
+std::string hostOf(const std::string& header) {
     std::string host = header;
     if (!host.empty() && host.front() == '[') {
         host = host.substr(1, host.find(']') == std::string::npos ? 0 : host.find(']') - 1);
     } else if (const size_t colon = host.rfind(':'); colon != std::string::npos) {
         host = host.substr(0, colon);
     }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host;
+}
+
+/// True for a Host header naming a loopback address or localhost, with or without a port.
+bool loopbackHost(const std::string& header) {
+    const std::string host = hostOf(header);
     // A number, not a name that merely starts like one (127.0.0.1.example.com).
     in6_addr address{};
     if (inet_pton(AF_INET, host.c_str(), &address) == 1)
@@ -74,12 +82,21 @@ ConsoleServer::ConsoleServer(GameServer& game, std::string dbPath)
     m_http->set_payload_max_length(GameServer::kMaxBodyBytes);
     // A page of another site whose name is made to point at this machine would be the same
     // origin as the console to the browser; its requests still name that site as their host.
-    m_http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (loopbackHost(req.get_header_value("Host")))
-            return httplib::Server::HandlerResponse::Unhandled;
-        res.status = 403;
-        res.set_content("the console answers only to a loopback host name\n", "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
+    m_http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!knownHost(req.get_header_value("Host"))) {
+            res.status = 403;
+            res.set_content("the console answers only to its own host name\n", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (m_password && !m_password->accepts(req.get_header_value("Authorization"))) {
+            res.status = 401;
+            res.set_header("WWW-Authenticate",
+                           "Basic realm=\"skyserver console\", charset=\"UTF-8\"");
+            res.set_content("the console needs the operator's user name and password\n",
+                            "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     m_http->Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
@@ -123,9 +140,19 @@ void ConsoleServer::form(const char* path, Page handler) {
 
 ConsoleServer::~ConsoleServer() = default;
 
+bool ConsoleServer::knownHost(const std::string& header) const {
+    if (loopbackHost(header))
+        return true;
+    // With a password the console may be on another address, and is then asked by its name.
+    return m_password && !m_host.empty() && hostOf(header) == m_host;
+}
+
 bool ConsoleServer::bind(const std::string& host, int port) {
-    if (!GameServer::isLoopback(host) && host != "localhost")
+    if (!GameServer::isLoopback(host) && host != "localhost" && !m_password)
         return false;
+    m_host = host;
+    std::transform(m_host.begin(), m_host.end(), m_host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::string error;
     // A connection of its own to the server's store; a SQLite file is already open in this
     // process, so it must not be created or checked again.
@@ -180,14 +207,34 @@ bool ConsoleServer::validForm(const httplib::Request& req) {
            req.get_param_value("csrf") == it->second;
 }
 
+std::pair<int64_t, std::optional<int64_t>> ConsoleServer::storeSizes() {
+    if (m_db->dialect() != Dialect::Postgres)
+        return {fileSize(m_dbPath), fileSize(m_dbPath + "-wal")};
+    // The server's own figures. Its write-ahead log is the whole cluster's and listing it
+    // takes a monitoring role; without one the line is left out.
+    std::lock_guard lock(m_dbMutex);
+    auto size = m_db->prepare("SELECT pg_database_size(current_database())");
+    const int64_t database = size.step() ? size.integer(0) : 0;
+    std::optional<int64_t> log;
+    try {
+        auto wal = m_db->prepare("SELECT coalesce(sum(size), 0)::bigint FROM pg_ls_waldir()");
+        if (wal.step())
+            log = wal.integer(0);
+    } catch (const DbError&) {
+    }
+    return {database, log};
+}
+
 void ConsoleServer::status(const httplib::Request&, httplib::Response& res) {
     const Metrics& m = m_game.metrics();
-    std::string body = "<table><tr><th>Uptime</th>" +
-                       cell(static_cast<int64_t>(m.uptimeSeconds())) +
-                       "<td>s</td></tr><tr><th>Open connections</th>" + cell(m.openConnections()) +
-                       "<td></td></tr><tr><th>Database</th>" + cell(fileSize(m_dbPath)) +
-                       "<td>bytes</td></tr><tr><th>Write-ahead log</th>" +
-                       cell(fileSize(m_dbPath + "-wal")) + "<td>bytes</td></tr></table>";
+    const auto [database, log] = storeSizes();
+    std::string body =
+        "<table><tr><th>Uptime</th>" + cell(static_cast<int64_t>(m.uptimeSeconds())) +
+        "<td>s</td></tr><tr><th>Open connections</th>" + cell(m.openConnections()) +
+        "<td></td></tr><tr><th>Database</th>" + cell(database) + "<td>bytes</td></tr>";
+    if (log)
+        body += "<tr><th>Write-ahead log</th>" + cell(*log) + "<td>bytes</td></tr>";
+    body += "</table>";
     const auto recent = m.recent();
     body += "<h2>Last " + std::to_string(Metrics::kRecentMinutes) +
             " minutes</h2><table><tr><th>Endpoint</th><th>Requests</th><th>Requests/s</th>"

@@ -1,5 +1,6 @@
 #pragma once
-// The operator's own listen address, apart from the game's, only ever on loopback: the console's
+// The operator's own listen address, apart from the game's, on loopback unless an operator
+// password is required (HTTP basic authentication, ConsolePassword): the console's
 // pages (status; players with their ledger, grants, renames and bans; mail and notices; fights;
 // rankings) and `GET /metrics` for a monitoring system.
 // The pages read and write through a connection of their own; every form carries the token of
@@ -9,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "ConsolePassword.h"
 #include "Database.h"
 #include "GameServer.h"
 #include "Moderation.h"
@@ -30,8 +33,11 @@ public:
     ConsoleServer(const ConsoleServer&) = delete;
     ConsoleServer& operator=(const ConsoleServer&) = delete;
 
-    /// Binds a loopback host:port (port 0 picks a free one); false if that fails or the host
-    /// is not loopback.
+    /// Every request must then carry the operator's user and password (HTTP basic
+    /// authentication), and the console may listen on an address other than loopback.
+    void requirePassword(ConsolePassword password) { m_password = std::move(password); }
+    /// Binds host:port (port 0 picks a free one); false if that fails, or if the host is not
+    /// loopback and no password is required.
     bool bind(const std::string& host, int port);
     int port() const { return m_port; }
     /// Serves until stop().
@@ -47,6 +53,8 @@ private:
     std::string formToken(const httplib::Request& req, httplib::Response& res);
     bool validForm(const httplib::Request& req);
     void status(const httplib::Request& req, httplib::Response& res);
+    /// The database's size and its write-ahead log's (none when the store will not tell).
+    std::pair<int64_t, std::optional<int64_t>> storeSizes();
     // Players (ConsolePlayers.cpp).
     void players(const httplib::Request& req, httplib::Response& res);
     void player(const httplib::Request& req, httplib::Response& res);
@@ -70,11 +78,16 @@ private:
     void fights(const httplib::Request& req, httplib::Response& res);
     void rankings(const httplib::Request& req, httplib::Response& res);
 
+    /// The request's Host header names a loopback address or the address the console is on.
+    bool knownHost(const std::string& header) const;
+
     GameServer& m_game;
     const std::string m_dbPath;
     std::unique_ptr<httplib::Server> m_http;
     int m_port = 0;
-    std::mutex m_dbMutex;  // the pages share one connection
+    std::string m_host;                         // as bound
+    std::optional<ConsolePassword> m_password;  // set before serving, read-only then
+    std::mutex m_dbMutex;                       // the pages share one connection
     std::unique_ptr<Database> m_db;
     std::mutex m_sessionMutex;
     std::map<std::string, std::string> m_sessions;  // session cookie -> form token

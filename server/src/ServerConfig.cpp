@@ -25,6 +25,10 @@ constexpr const char* kHelp =
     "                         a free port. Plain HTTP: keep it on loopback\n"
     "  --console HOST:PORT    serve the operator console and GET /metrics on this loopback\n"
     "                         address, apart from the game's (off by default)\n"
+    "  --console-password-file FILE\n"
+    "                         every console request needs the user and password of FILE\n"
+    "                         (skyserver admin console-password writes it); the console may\n"
+    "                         then listen on an address other than loopback\n"
     "  --admin-loopback       answer the admin path to loopback peers (off by default)\n"
     "  --seed N               repeatable random draws; tokens never use it\n"
     "  --accounts-per-hour N  new accounts one address may create in an hour (default 1000)\n"
@@ -68,6 +72,8 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
         config.listen = value;
     } else if (key == "console") {
         config.console = value;
+    } else if (key == "console-password-file") {
+        config.consolePasswordFile = value;
     } else if (key == "seed") {
         const auto seed = parseDecimal(value, 0, INT64_MAX);
         if (!seed) {
@@ -110,8 +116,8 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
 
 bool takesValue(const std::string& key) {
     return key == "db" || key == "listen" || key == "console" || key == "seed" ||
-           key == "clock-rate" || key == "accounts-per-hour" || key == "db-connections" ||
-           key == "config";
+           key == "console-password-file" || key == "clock-rate" || key == "accounts-per-hour" ||
+           key == "db-connections" || key == "config";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What the server runs with: built-in defaults, then a configuration file, then the command
 // line. The file holds `key = value` lines whose keys are the long options without their
-// dashes (`listen`, `console`, `db`, `db-connections`, `admin-loopback`, `seed`,
-// `accounts-per-hour`, `clock-rate`, `verbose`); `#` starts a comment.
+// dashes (`listen`, `console`, `console-password-file`, `db`, `db-connections`, `admin-loopback`,
+// `seed`, `accounts-per-hour`, `clock-rate`, `verbose`); `#` starts a comment.
 
 #include <filesystem>
 #include <string>
@@ -15,7 +15,8 @@ namespace skyserver {
 struct ServerConfig {
     std::string db;
     std::string listen = "127.0.0.1:8090";
-    std::string console;  // the operator's address (metrics); empty: none
+    std::string console;              // the operator's address (metrics); empty: none
+    std::string consolePasswordFile;  // required for a console off loopback
     ServerOptions options;
     bool help = false;
     bool version = false;

@@ -1,4 +1,5 @@
 // skyserver [--config FILE] [--db FILE] [--listen HOST:PORT] [--console HOST:PORT]
+//           [--console-password-file FILE]
 //           [--admin-loopback] [--seed N]
 //           [--clock-rate N] [--verbose]
 // skyserver admin --db FILE COMMAND ...
@@ -86,10 +87,20 @@ int main(int argc, char** argv) {
     if (!config.console.empty()) {
         if (!splitAddress(config.console, consoleHost, consolePort))
             return usage("--console needs HOST:PORT");
-        if (!GameServer::isLoopback(consoleHost) && consoleHost != "localhost")
-            return usage("--console must be a loopback address");
+        if (!GameServer::isLoopback(consoleHost) && consoleHost != "localhost" &&
+            config.consolePasswordFile.empty())
+            return usage(
+                "--console must be a loopback address unless --console-password-file "
+                "is given");
         if (consolePort != 0 && consolePort == port)
             return usage("--console needs a port of its own, not the game's");
+    }
+    std::optional<ConsolePassword> consolePassword;
+    if (!config.consolePasswordFile.empty()) {
+        std::string why;
+        consolePassword = ConsolePassword::load(config.consolePasswordFile, &why);
+        if (!consolePassword)
+            return usage(why);
     }
 
     // Stop on SIGINT / SIGTERM from a thread of our own: httplib's stop is not signal-safe.
@@ -117,6 +128,8 @@ int main(int argc, char** argv) {
     std::thread consoleThread;
     if (!config.console.empty()) {
         console = std::make_unique<ConsoleServer>(*game, dbPath);
+        if (consolePassword)
+            console->requirePassword(std::move(*consolePassword));
         if (!console->bind(consoleHost, consolePort)) {
             Log::error("cannot listen on " + config.console);
             return 1;

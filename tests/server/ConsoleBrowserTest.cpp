@@ -220,7 +220,16 @@ TEST_F(ConsoleBrowser, FindsAPlayerGrantsAndSeesTheLedgerChange) {
     Browser browser(chromium, profile.path());
     browser.open(base + "/");
     EXPECT_TRUE(browser.eval("document.body.innerText.includes('login')").asBool());
-    EXPECT_TRUE(browser.eval("document.body.innerText.includes('Write-ahead log')").asBool());
+    // The sizes the store reports: the file's and its log's, or the PostgreSQL server's.
+    for (const char* line : {"Database", "Write-ahead log"}) {
+        const std::string size =
+            browser
+                .eval(std::string("[...document.querySelector('main table').rows].find(r => "
+                                  "r.cells[0].innerText === '") +
+                      line + "').cells[1].innerText")
+                .asString();
+        EXPECT_GT(std::stoll(size), 0) << line;
+    }
 
     browser.open(base + "/players?q=pilot" + std::to_string(uid));
     ASSERT_TRUE(browser.eval("document.querySelectorAll('main table tr').length === 2").asBool());

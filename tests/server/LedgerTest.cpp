@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "Admin.h"
 #include "Ledger.h"
 #include "ServerHarness.h"
@@ -36,13 +34,7 @@ protected:
     int adminCommand(const std::string& args, std::string& out) {
         const std::string command = std::string(SKYSERVER_BINARY) + " admin --db '" +
                                     server.dbPath().string() + "' " + args;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buf[4096];
-        out.clear();
-        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
-            out.append(buf, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runCommand(command, out);
     }
 
     ServerHarness server;

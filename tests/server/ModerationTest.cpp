@@ -5,9 +5,6 @@
 // and a withdrawn notice is no longer shown. Runs on both stores.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "Admin.h"
 #include "Mailbox.h"
@@ -69,13 +66,9 @@ TEST_F(ModerationApi, TheAdminCommandBansAndUnbans) {
     const auto run = [&](const std::string& args) {
         const std::string command = std::string(SKYSERVER_BINARY) + " admin --db '" +
                                     server.dbPath().string() + "' " + args + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        char buf[4096];
         std::string out;
-        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
-            out.append(buf, n);
-        const int status = pclose(pipe);
-        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, out);
+        const int code = runCommand(command, out);
+        return std::make_pair(code, out);
     };
     const std::string who = "--uid " + std::to_string(uid);
     EXPECT_EQ(run("ban " + who).first, 2);  // the reason is required

@@ -36,7 +36,8 @@ TEST(ServerConfig, ReadsEveryKeyWithCommentsAndBlankLines) {
                                       "admin-loopback = true\n"
                                       "verbose = yes\n"
                                       "seed = 7\n"
-                                      "db-connections = 6\n");
+                                      "db-connections = 6\n"
+                                      "console-password-file = console.pw\n");
     ServerConfig config;
     std::string error;
     ASSERT_TRUE(readConfigFile(path, config, error)) << error;
@@ -46,6 +47,7 @@ TEST(ServerConfig, ReadsEveryKeyWithCommentsAndBlankLines) {
     EXPECT_TRUE(config.options.verbose);
     EXPECT_EQ(config.options.seed, 7u);
     EXPECT_EQ(config.options.dbConnections, 6);
+    EXPECT_EQ(config.consolePasswordFile, "console.pw");
 }
 
 TEST(ServerConfig, ABadLineIsNamedWithItsNumber) {

@@ -94,6 +94,10 @@ private:
     std::thread m_thread;
 };
 
+/// Runs a shell command; its exit code (-1 when it did not exit), and its standard output in
+/// `out`.
+int runCommand(const std::string& command, std::string& out);
+
 /// Reads one integer column of a player row.
 int64_t playerValue(Database& db, int64_t uid, const std::string& column);
 /// Sets integer columns of a player row (test setup).
