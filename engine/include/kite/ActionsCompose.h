@@ -1,5 +1,7 @@
 #pragma once
 // Composing actions: in sequence, at the same time, repeated, and waiting.
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -13,7 +15,9 @@ public:
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
     static Sequence* create(A*... actions) {
-        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+        const std::array<FiniteTimeAction*, sizeof...(A)> list{
+            static_cast<FiniteTimeAction*>(actions)...};
+        return createWithList(list.data(), list.size());
     }
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -23,14 +27,18 @@ public:
     ~Sequence() override;
 
 private:
+    static Sequence* createWithList(FiniteTimeAction* const* actions, size_t count);
     void enterChild(int index, Node* target);
     // The running child and its time span, first so that a step reads one cache line and
     // no vector.
     FiniteTimeAction* m_child = nullptr;
     float m_childStart = 0, m_childEnd = 0;
     int m_current = -1;
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<float> m_ends;
+    struct Step {
+        FiniteTimeAction* action;
+        float end;  // when it ends, from the sequence's start
+    };
+    std::vector<Step> m_steps;  // one allocation for the children and their ends
 };
 
 /// Runs actions at the same time; lasts as long as the longest.

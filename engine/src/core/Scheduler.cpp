@@ -1,10 +1,10 @@
 #include "kite/Scheduler.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "core/KeepAlive.h"
+#include "core/PointerMap.h"
 
 namespace kite {
 
@@ -23,8 +23,9 @@ struct Timer {
     bool inDelay = false;
     bool paused = false;
     bool dead = false;
-    unsigned generation = 0;      // bumped on re-scheduling, so a running loop notices
-    unsigned long long tick = 0;  // the last tick that advanced this timer
+    unsigned generation = 0;        // bumped on re-scheduling, so a running loop notices
+    unsigned long long tick = 0;    // the last tick that advanced this timer
+    Timer* nextOfTarget = nullptr;  // the target's timers, in order of scheduling
 
     void reset(float aInterval, unsigned aRepeat, float aDelay) {
         interval = std::max(0.0f, aInterval);
@@ -37,24 +38,35 @@ struct Timer {
     }
 };
 
+// What the scheduler knows of a target: its live timers and whether it is held. A target
+// with neither is not kept, so nodes that enter and leave the scene leave nothing behind.
+struct TargetState {
+    Timer* first = nullptr;
+    bool paused = false;
+};
+
 }  // namespace
 
 struct Scheduler::Impl {
     std::vector<Timer*> order;  // in order of scheduling
-    std::unordered_map<const void*, std::vector<Timer*>> byTarget;
-    std::unordered_map<const void*, bool> pausedTargets;
+    PointerMap<TargetState> targets;
+    // Timers that ended, kept for the next ones: effects schedule and end timers all the time.
+    std::vector<Timer*> spare;
     bool updating = false;
     bool hasDead = false;
     unsigned long long tick = 0;  // counts updates
     double tickDt = 0;            // the scaled time of the update under way
 
+    ~Impl() {
+        for (Timer* t : order)
+            delete t;
+        for (Timer* t : spare)
+            delete t;
+    }
+
     Timer* find(const void* target, SEL_SCHEDULE sel, const std::string* key) const {
-        auto it = byTarget.find(target);
-        if (it == byTarget.end())
-            return nullptr;
-        for (Timer* t : it->second) {
-            if (t->dead)
-                continue;
+        const TargetState* state = targets.find(target);
+        for (Timer* t = state ? state->first : nullptr; t; t = t->nextOfTarget) {
             if (key ? (!t->ref && t->key == *key) : (t->ref && t->selector == sel))
                 return t;
         }
@@ -62,11 +74,21 @@ struct Scheduler::Impl {
     }
 
     Timer* add(const void* target, bool paused) {
-        auto* t = new Timer();
+        Timer* t;
+        if (spare.empty()) {
+            t = new Timer();
+        } else {
+            t = spare.back();
+            spare.pop_back();
+            *t = Timer();
+        }
         t->target = target;
         t->tick = tick;  // a timer added during an update waits for the next one
         order.push_back(t);
-        byTarget[target].push_back(t);
+        Timer** link = &targets[target].first;
+        while (*link)
+            link = &(*link)->nextOfTarget;
+        *link = t;
         setPaused(target, paused);
         return t;
     }
@@ -76,13 +98,17 @@ struct Scheduler::Impl {
             return;
         t->dead = true;
         hasDead = true;
-        auto it = byTarget.find(t->target);
-        if (it != byTarget.end()) {
-            auto& v = it->second;
-            v.erase(std::remove(v.begin(), v.end(), t), v.end());
-            if (v.empty())
-                byTarget.erase(it);
+        if (TargetState* state = targets.find(t->target)) {
+            for (Timer** link = &state->first; *link; link = &(*link)->nextOfTarget) {
+                if (*link == t) {
+                    *link = t->nextOfTarget;
+                    break;
+                }
+            }
+            if (!state->first && !state->paused)
+                targets.erase(t->target);
         }
+        t->nextOfTarget = nullptr;
         t->fn = nullptr;
         if (!updating)
             compact();
@@ -91,21 +117,27 @@ struct Scheduler::Impl {
     void compact() {
         if (!hasDead)
             return;
-        auto dead = std::stable_partition(order.begin(), order.end(),
-                                          [](const Timer* t) { return !t->dead; });
-        for (auto it = dead; it != order.end(); ++it)
-            delete *it;
-        order.erase(dead, order.end());
+        // In place, keeping the order (a stable partition would borrow a buffer each time).
+        size_t kept = 0;
+        for (Timer* t : order) {
+            if (t->dead)
+                spare.push_back(t);
+            else
+                order[kept++] = t;
+        }
+        order.resize(kept);
         hasDead = false;
     }
 
     void setPaused(const void* target, bool paused) {
-        pausedTargets[target] = paused;
-        auto it = byTarget.find(target);
-        if (it == byTarget.end())
+        TargetState* state = paused ? &targets[target] : targets.find(target);
+        if (!state)
             return;
-        for (Timer* t : it->second)
+        state->paused = paused;
+        for (Timer* t = state->first; t; t = t->nextOfTarget)
             t->paused = paused;
+        if (!state->first && !paused)
+            targets.erase(target);
     }
 
     // Calls the timer once; false when the timer went away or was re-scheduled meanwhile.
@@ -173,8 +205,6 @@ struct Scheduler::Impl {
 Scheduler::Scheduler() : m_impl(new Impl()) {}
 
 Scheduler::~Scheduler() {
-    for (Timer* t : m_impl->order)
-        delete t;
     delete m_impl;
 }
 
@@ -223,20 +253,20 @@ void Scheduler::unschedule(void* owner, const std::string& key) {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    auto it = m_impl->byTarget.find(target);
-    if (it != m_impl->byTarget.end()) {
-        std::vector<Timer*> timers = it->second;
-        for (Timer* t : timers)
-            m_impl->kill(t);
+    // Looked up again each time: a call-back's state released by kill() may schedule.
+    while (const TargetState* state = m_impl->targets.find(target)) {
+        if (!state->first)
+            break;
+        m_impl->kill(state->first);
     }
-    m_impl->pausedTargets.erase(target);
+    m_impl->targets.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
     std::vector<Timer*> timers = m_impl->order;
     for (Timer* t : timers)
         m_impl->kill(t);
-    m_impl->pausedTargets.clear();
+    m_impl->targets.clear();
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
@@ -252,8 +282,8 @@ void Scheduler::resumeTarget(const void* target) {
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    auto it = m_impl->pausedTargets.find(target);
-    return it != m_impl->pausedTargets.end() && it->second;
+    const TargetState* state = m_impl->targets.find(target);
+    return state && state->paused;
 }
 
 void Scheduler::update(float dt) {

@@ -1,10 +1,10 @@
 #include "kite/Action.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "core/KeepAlive.h"
+#include "core/PointerMap.h"
 #include "kite/Log.h"
 #include "kite/Node.h"
 
@@ -142,15 +142,39 @@ struct ActionManager::Impl {
         bool dead = false;
         bool hasHoles = false;
     };
-    std::unordered_map<const Node*, Element*> map;
-    std::vector<Element*> order;  // targets in order of their first action
-    std::vector<Element*> holey;  // elements with removed actions, cleaned after an update
+    PointerMap<Element*> map;
+    std::vector<Element*> order;     // targets in order of their first action
+    std::vector<Element*> holey;     // elements with removed actions, cleaned after an update
+    std::vector<Element*> cleaning;  // holey's list while compact() walks it
+    // Elements of targets that lost their last action, kept for the next targets: nodes come
+    // and go all the time (a shot, a floating number), their elements need not.
+    std::vector<Element*> spare;
     bool updating = false;
     bool hasDead = false;
 
+    ~Impl() {
+        for (Element* e : spare)
+            delete e;
+    }
+
     Element* find(const Node* target) const {
-        auto it = map.find(target);
-        return it == map.end() ? nullptr : it->second;
+        Element* const* e = map.find(target);
+        return e ? *e : nullptr;
+    }
+
+    Element* make(Node* target) {
+        Element* e;
+        if (spare.empty()) {
+            e = new Element();
+        } else {
+            e = spare.back();
+            spare.pop_back();
+            *e = Element();
+        }
+        e->target = target;
+        map[target] = e;
+        order.push_back(e);
+        return e;
     }
 
     void releaseSlot(Element* e, size_t i) {
@@ -179,9 +203,8 @@ struct ActionManager::Impl {
     // Dirty-flag clean-up, once per update: only elements that lost actions are looked at,
     // and the order list is rebuilt only when an element went away.
     void compact() {
-        std::vector<Element*> touched;
-        touched.swap(holey);
-        for (Element* e : touched) {
+        cleaning.swap(holey);
+        for (Element* e : cleaning) {
             e->hasHoles = false;
             if (e->dead)
                 continue;
@@ -193,12 +216,13 @@ struct ActionManager::Impl {
                 hasDead = true;
             }
         }
+        cleaning.clear();
         if (!hasDead)
             return;
         size_t kept = 0;
         for (Element* e : order) {
             if (e->dead) {
-                delete e;
+                spare.push_back(e);
             } else {
                 order[kept++] = e;
             }
@@ -239,12 +263,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target)
         return;
     Impl::Element* e = m_impl->find(target);
-    if (!e) {
-        e = new Impl::Element();
-        e->target = target;
-        m_impl->map[target] = e;
-        m_impl->order.push_back(e);
-    }
+    if (!e)
+        e = m_impl->make(target);
     e->paused = paused;
     if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
         KITE_WARN("action already running on this node");

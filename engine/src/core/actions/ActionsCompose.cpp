@@ -18,25 +18,29 @@ bool anyNull(const std::vector<FiniteTimeAction*>& actions) {
 // ---- Sequence ----
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty() || anyNull(actions)) {
+    return createWithList(actions.data(), actions.size());
+}
+
+Sequence* Sequence::createWithList(FiniteTimeAction* const* actions, size_t count) {
+    if (count == 0 || std::any_of(actions, actions + count, [](auto* a) { return !a; })) {
         KITE_ERROR("Sequence: empty or null action");
         return nullptr;
     }
     auto* s = new Sequence();
+    s->m_steps.reserve(count);
     float total = 0;
-    for (FiniteTimeAction* a : actions) {
-        a->retain();
-        s->m_actions.push_back(a);
-        total += a->getDuration();
-        s->m_ends.push_back(total);
+    for (size_t i = 0; i < count; ++i) {
+        actions[i]->retain();
+        total += actions[i]->getDuration();
+        s->m_steps.push_back(Step{actions[i], total});
     }
     s->initWithDuration(total);
     return autoreleased(s);
 }
 
 Sequence::~Sequence() {
-    for (FiniteTimeAction* a : m_actions)
-        a->release();
+    for (const Step& step : m_steps)
+        step.action->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -46,10 +50,10 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_current >= 0 && m_current < static_cast<int>(m_actions.size())) {
-        m_actions[m_current]->stop();
+    if (m_current >= 0 && m_current < static_cast<int>(m_steps.size())) {
+        m_steps[static_cast<size_t>(m_current)].action->stop();
     }
-    m_current = static_cast<int>(m_actions.size());
+    m_current = static_cast<int>(m_steps.size());
     m_child = nullptr;
     ActionInterval::stop();
 }
@@ -63,7 +67,7 @@ void Sequence::update(float t) {
             m_childEnd > m_childStart ? (time - m_childStart) / (m_childEnd - m_childStart) : 1.0f);
         return;
     }
-    const int n = static_cast<int>(m_actions.size());
+    const int n = static_cast<int>(m_steps.size());
     Node* target = m_target;
     if (!target)
         return;
@@ -87,21 +91,21 @@ void Sequence::update(float t) {
 
 void Sequence::enterChild(int index, Node* target) {
     m_current = index;
-    if (index >= static_cast<int>(m_actions.size())) {
+    if (index >= static_cast<int>(m_steps.size())) {
         m_child = nullptr;
         return;
     }
-    m_child = m_actions[static_cast<size_t>(index)];
+    m_child = m_steps[static_cast<size_t>(index)].action;
     m_stepHint = m_child;
-    m_childStart = index == 0 ? 0.0f : m_ends[static_cast<size_t>(index - 1)];
-    m_childEnd = m_ends[static_cast<size_t>(index)];
+    m_childStart = index == 0 ? 0.0f : m_steps[static_cast<size_t>(index - 1)].end;
+    m_childEnd = m_steps[static_cast<size_t>(index)].end;
     m_child->startWithTarget(target);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+        FiniteTimeAction* r = it->action->reverse();
         if (!r)
             return nullptr;
         rev.push_back(r);
@@ -111,8 +115,8 @@ Sequence* Sequence::reverse() const {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : m_actions)
-        copies.push_back(a->clone());
+    for (const Step& step : m_steps)
+        copies.push_back(step.action->clone());
     return createWithVector(copies);
 }
 
