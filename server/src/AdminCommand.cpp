@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Admin.h"
+#include "AdminMigrate.h"
 #include "Clock.h"
 #include "ConsolePassword.h"
 #include "DemoContent.h"
@@ -44,7 +45,9 @@ constexpr const char* kUsage =
     "                                            that has none yet\n"
     "usage: skyserver admin console-password --file FILE [--user NAME]\n"
     "  writes the console's password file (mode 0600) for NAME (default operator), with\n"
-    "  a salted hash of the password read from the first line of standard input\n";
+    "  a salted hash of the password read from the first line of standard input\n"
+    "usage: skyserver admin migrate --from FILE --to URL\n"
+    "  copy the SQLite file FILE (never changed) into the empty PostgreSQL database URL\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -97,6 +100,8 @@ bool takes(const std::string& command, const std::string& key) {
         return key == "uid" || key == "reason";
     if (command == "console-password")
         return key == "file" || key == "user";
+    if (command == "migrate")
+        return key == "from" || key == "to";
     return false;
 }
 
@@ -124,6 +129,41 @@ int writeConsolePassword(const Options& opt, const std::string& dbPath) {
     }
     std::printf("%s written for user %s\n", opt.text("file").c_str(), user.c_str());
     return 0;
+}
+
+/// `migrate --from FILE --to URL`: the stores are named by these two alone.
+int runMigrate(const Options& opt, const std::string& dbPath) {
+    if (!dbPath.empty() || opt.create || opt.all)
+        return usage("migrate takes --from FILE and --to URL only");
+    for (const auto& [key, value] : opt.values) {
+        if (!takes("migrate", key))
+            return usage("unknown option --" + key + " for migrate");
+    }
+    if (!opt.has("from") || !opt.has("to"))
+        return usage("migrate needs --from FILE and --to URL");
+    const std::string from = opt.text("from");
+    const std::string to = opt.text("to");
+    struct stat info {};
+    if (PgDatabase::isUrl(from) || ::stat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return usage("no SQLite database file at " + from);
+    if (!PgDatabase::isUrl(to))
+        return usage("--to needs a postgresql:// URL");
+    try {
+        const MigrationReport report = migrateStore(from, to, Clock().local());
+        if (!report.problem.empty()) {
+            std::fprintf(stderr, "skyserver admin: %s; nothing was copied\n",
+                         report.problem.c_str());
+            return 1;
+        }
+        std::printf("table\trows\n");
+        for (const auto& [table, rows] : report.rows)
+            std::printf("%s\t%lld\n", table.c_str(), static_cast<long long>(rows));
+        std::printf("migrated %s into the PostgreSQL database\n", from.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyserver admin: migrate: %s; nothing was copied\n", e.what());
+        return 1;
+    }
 }
 
 }  // namespace
@@ -161,6 +201,8 @@ int runAdminCommand(int argc, char** argv) {
     }
     if (command == "console-password")
         return writeConsolePassword(opt, dbPath);
+    if (command == "migrate")
+        return runMigrate(opt, dbPath);
     if (dbPath.empty())
         return usage("--db FILE is required");
     if (command.empty())

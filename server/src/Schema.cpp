@@ -314,6 +314,12 @@ void migrateFrom(Database& db, int64_t version, int64_t now) {
 
 }  // namespace
 
+void Schema::createTables(Database& db) {
+    db.exec(render(kVersionTable, db.dialect()).c_str());
+    for (const char* step : kMigrations)
+        db.exec(render(step, db.dialect()).c_str());
+}
+
 int Schema::currentVersion() {
     return static_cast<int>(kMigrations.size());
 }
