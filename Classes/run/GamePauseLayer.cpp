@@ -103,14 +103,25 @@ void GamePauseLayer::onEnter() {
     // The buttons are served before the catch-all that keeps touches off the snapshot.
     m_actionMenu->setHandlerPriority(kMenuPriority, true);
     m_switchMenu->setHandlerPriority(kMenuPriority, true);
+    Director::getInstance()->getPadDispatcher()->addDelegate(this);
 }
 
 void GamePauseLayer::onExit() {
+    Director::getInstance()->getPadDispatcher()->removeDelegate(this);
     unschedule(sel(&GamePauseLayer::countDownMusic));
     Layer::onExit();
 }
 
 bool GamePauseLayer::touchBegan(Touch*) {
+    return true;
+}
+
+bool GamePauseLayer::padButton(PadButton button, bool down) {
+    if (button != PadButton::Start)
+        return false;
+    // The way it came: the same button that paused continues, as a tap on continue would.
+    if (down && !m_countdown && !m_leaving && !m_actionMenu->getChildren().empty())
+        PadDispatcher::tap(m_actionMenu->getChildren().front());
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The pause menu of a run. The run layer pushes it as a scene of its own over a grey snapshot
 // of the run; it offers continue (after a 3-2-1 countdown), a new start or the way back to the
-// hub (both leave the run unsettled), and the music and sound-effect switches.
+// hub (both leave the run unsettled), and the music and sound-effect switches. Start on a
+// game controller (P on the keyboard) taps continue, as it paused the run.
 #include "kite/Layer.h"
+#include "kite/PadDispatcher.h"
 
 namespace kite {
 class Menu;
@@ -10,7 +12,7 @@ class MenuItemToggle;
 class Sprite;
 }  // namespace kite
 
-class GamePauseLayer : public kite::Layer {
+class GamePauseLayer : public kite::Layer, public kite::PadDelegate {
 public:
     static constexpr int kPanelTag = 111;
     static constexpr int kTouchPriority = -1000;
@@ -32,6 +34,7 @@ public:
     void onEnter() override;
     void onExit() override;
     bool touchBegan(kite::Touch* touch) override;
+    bool padButton(kite::PadButton button, bool down) override;
 
     kite::Node* getPanel() const { return m_panel; }
     kite::Menu* getActionMenu() const { return m_actionMenu; }

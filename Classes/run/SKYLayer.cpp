@@ -26,6 +26,7 @@
 #include "run/FreshmanGuide.h"
 #include "run/GamePauseLayer.h"
 #include "run/GemRelive.h"
+#include "run/RunPad.h"
 #include "run/RunSound.h"
 #include "run/RunTables.h"
 #include "run/SKYGameOverLayer.h"
@@ -156,11 +157,22 @@ SKYLayer::~SKYLayer() {
         EntityMgr::instance()->setSKYLayer(nullptr);
 }
 
+void SKYLayer::onEnter() {
+    Layer::onEnter();
+    m_pad->attach();
+}
+
+void SKYLayer::onExit() {
+    m_pad->detach();
+    Layer::onExit();
+}
+
 bool SKYLayer::init() {
     if (!Layer::init())
         return false;
     m_winSize = Director::getInstance()->getWinSize();
     const float w = m_winSize.width, h = m_winSize.height;
+    m_pad = std::make_unique<RunPad>(this);
     EntityMgr* reg = EntityMgr::instance();
     CGameParameter& save = reg->m_gameParameter;
     // A recorder takes the run's start from here, before anything of the run is set.

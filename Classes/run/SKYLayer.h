@@ -2,6 +2,7 @@
 // The layer of a flight run. It builds the run (sky, craft, enemies, status bar, pet, skill,
 // buttons), starts it when the craft's entry ends, and conducts what is not moment-to-moment
 // play: pausing, the paid boosts, death and relives, the end of the run and its results.
+#include <memory>
 #include <string>
 
 #include "kite/Layer.h"
@@ -16,6 +17,7 @@ class SpriteBatchNode;
 
 class ActorSprite;
 class BackgroundLayer;
+class RunPad;
 class SkyPet;
 class SkySkill;
 class SkyStatus;
@@ -35,6 +37,8 @@ public:
     SKYLayer();
     ~SKYLayer() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
     // Conducting the run.
     void gamePause(kite::Ref* sender = nullptr);
@@ -98,6 +102,8 @@ public:
     kite::Menu* getPauseMenu() const { return m_pauseMenu; }
     kite::Menu* getItemMenu() const { return m_itemMenu; }
     kite::MenuItemSprite* getWapenUpItem() const { return m_wapenUpItem; }
+    /// The game controller's and the keyboard's controls of this run.
+    RunPad* getPad() const { return m_pad.get(); }
     /// The final coins and score after the pet's and lucky coin's bonuses.
     static int bonusCoins(int coins, int pet, int lucky);
     static int bonusScore(int score, int pet, int lucky);
@@ -141,4 +147,5 @@ private:
     int m_backdropIndex = 0;
     bool m_pauseMenuOpen = false;
     bool m_resultShown = false;
+    std::unique_ptr<RunPad> m_pad;
 };

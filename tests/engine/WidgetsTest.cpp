@@ -92,6 +92,12 @@ TEST_F(WidgetTest, WindowEventsReachOnlyABoxBeingEdited) {
     EXPECT_TRUE(EditBox::handleSdlEvent(text));
     EXPECT_TRUE(EditBox::handleSdlEvent(backspace));
     EXPECT_EQ(box->getText(), "h");
+    // The keys that stand for the pad's buttons are letters while editing; F12 still shoots.
+    SDL_Event letter = backspace;
+    letter.key.keysym.sym = SDLK_w;
+    EXPECT_TRUE(EditBox::handleSdlEvent(letter));
+    letter.key.keysym.sym = SDLK_F12;
+    EXPECT_FALSE(EditBox::handleSdlEvent(letter));
     EXPECT_TRUE(EditBox::handleSdlEvent(enter));
     EXPECT_FALSE(box->isEditing());
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The director runs the scene stack and the game loop. Time is the engine's: mainLoop()
 // advances one fixed 1/60 s step (a window host calls it as real time accumulates; headless
-// tests call it on demand). Each step: apply a pending scene switch (last request wins; the
-// old scene gets onExit and is released before the new one's onEnter), advance the clock,
-// step actions then timers, draw the running scene, drain the autorelease pool.
+// tests call it on demand). Each step: the pad's step and the queued inputs, apply a pending
+// scene switch (last request wins; the old scene gets onExit and is released before the new
+// one's onEnter), advance the clock, step actions then timers, draw the running scene (and
+// the pad's menu focus over it), drain the autorelease pool.
 // A covered (pushed-over) scene neither ticks, nor draws, nor gets input.
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@ namespace kite {
 
 class ActionManager;
 class KeypadDispatcher;
+class PadDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -94,6 +96,8 @@ public:
     ActionManager* getActionManager() const { return m_actionManager.get(); }
     TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
     KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
+    /// Game controllers and their keys: delegates, the steering direction, the menu focus.
+    PadDispatcher* getPadDispatcher() const { return m_padDispatcher.get(); }
     /// The renderer scenes are drawn with; a null renderer when none was set.
     Renderer* getRenderer() const;
     /// Draws with this renderer (not owned); null goes back to drawing nothing.
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
+    std::unique_ptr<PadDispatcher> m_padDispatcher;
     std::vector<Scene*> m_scenes;     // retained; back() is running (or about to be)
     Scene* m_nextScene = nullptr;     // retained; becomes the running scene at the next step
     Scene* m_runningScene = nullptr;  // retained; the scene that ticks, draws and takes input

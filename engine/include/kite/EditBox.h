@@ -91,8 +91,9 @@ public:
     /// Host entry point for editing keys; false when no box is editing (the key is the host's).
     static bool handleKey(EditKey key);
 
-    /// Window event hook (Window::setEventHook): routes typed text and the editing keys to
-    /// the box being edited, so that Backspace deletes instead of going Back. True = consumed.
+    /// Window event hook (Window::setEventHook): routes typed text and the keys to the box
+    /// being edited, so that Backspace deletes instead of going Back and letters are not the
+    /// pad's keys (F11 and F12 stay the window's). True = consumed.
     static bool handleSdlEvent(const SDL_Event& event);
 
     /// Number of UTF-8 characters in a string.

@@ -36,6 +36,14 @@ public:
     void setPriority(int priority, TouchDelegate* delegate);
     /// Whether the delegate is registered.
     bool isRegistered(const TouchDelegate* delegate) const;
+    /// One registration as the dispatch order sees it.
+    struct Entry {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+    };
+    /// The registered targeted delegates in dispatch order (what a new touch would meet).
+    std::vector<Entry> entries() const;
     /// Delivers one phase of one touch at a design-space location.
     void dispatch(TouchPhase phase, int touchId, const Vec2& location);
     /// Turns every delivery on or off (e.g. while a scene switch is pending).

@@ -1,15 +1,19 @@
 #pragma once
 // The desktop window a host runs the director in: 854 x 480 by default, resizable, F11 for
 // full screen, the design area stretched to fit (exact fit). The mouse acts as one touch,
-// Escape and Backspace as the Back key. Losing focus or being minimised is reported as going
-// to the background; the loop steps the director in fixed steps as real time passes.
+// Escape and Backspace as the Back key. Game controllers (plugged in at any time, read
+// through the standard mapping) and the keys that stand for their buttons go to the
+// director's pad dispatcher. Losing focus or being minimised is reported as going to the
+// background; the loop steps the director in fixed steps as real time passes.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kite/Renderer.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace kite {
@@ -54,12 +58,17 @@ public:
     /// The drawing area's size in pixels.
     void getOutputSize(int& width, int& height) const;
     SDL_Window* getSdlWindow() const { return m_window; }
+    /// The game controllers open now.
+    size_t getControllerCount() const { return m_controllers.size(); }
 
 private:
     Window() = default;
     void handleEvent(const SDL_Event& e);
     void updateFrameSize();
     void setBackground(bool background);
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
+    void handleKey(const SDL_Event& e);
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
@@ -70,6 +79,8 @@ private:
     bool m_closed = false;
     bool m_background = false;
     bool m_mouseDown = false;
+    std::vector<_SDL_GameController*> m_controllers;
+    float m_stickX = 0, m_stickY = 0;
     uint64_t m_lastCounter = 0;
     double m_accumulated = 0;
 };

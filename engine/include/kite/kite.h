@@ -19,6 +19,7 @@
 #include "kite/MenuItem.h"
 #include "kite/Node.h"
 #include "kite/NotificationCenter.h"
+#include "kite/PadDispatcher.h"
 #include "kite/ParticleSystem.h"
 #include "kite/ProgressTimer.h"
 #include "kite/Ref.h"

@@ -7,6 +7,7 @@
 #include "kite/Clock.h"
 #include "kite/KeypadDispatcher.h"
 #include "kite/Log.h"
+#include "kite/PadDispatcher.h"
 #include "kite/Ref.h"
 #include "kite/Renderer.h"
 #include "kite/Scene.h"
@@ -32,7 +33,8 @@ Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
-      m_keypadDispatcher(std::make_unique<KeypadDispatcher>()) {}
+      m_keypadDispatcher(std::make_unique<KeypadDispatcher>()),
+      m_padDispatcher(std::make_unique<PadDispatcher>()) {}
 
 Director::~Director() = default;
 
@@ -56,6 +58,7 @@ void Director::reset() {
     }
     d->m_touchDispatcher->removeAllDelegates();
     d->m_keypadDispatcher->removeAllDelegates();
+    d->m_padDispatcher->reset();
     AutoreleasePool::current().drain();
     d->m_scheduler->unscheduleAll();
     d->m_scheduler->setTimeScale(1);
@@ -213,6 +216,8 @@ void Director::mainLoop(bool draw) {
         return;
     }
     m_inStep = true;
+    // What the pad steers this step (a virtual finger) moves before anything else.
+    m_padDispatcher->step(static_cast<float>(m_interval));
     // Inputs queued during the last step arrive where a host's input between steps would.
     std::vector<InputEvent> queued;
     queued.swap(m_queuedInput);
@@ -247,6 +252,7 @@ void Director::drawScene() {
     r->beginFrame(Color4B(0, 0, 0, 255));
     if (m_runningScene)
         m_runningScene->visit(*r, AffineTransform());
+    m_padDispatcher->drawFocus(*r);
     r->endFrame();
 }
 
@@ -284,8 +290,11 @@ void Director::setRenderer(Renderer* renderer) {
 }
 
 void Director::handleTouch(int phase, int id, float frameX, float frameY) {
-    if (m_hostInput)
-        injectTouch(phase, id, convertToGL(Vec2(frameX, frameY)));
+    if (!m_hostInput)
+        return;
+    // A finger or the mouse at work: the pad's highlight steps aside.
+    m_padDispatcher->hideFocus();
+    injectTouch(phase, id, convertToGL(Vec2(frameX, frameY)));
 }
 
 void Director::injectTouch(int phase, int id, const Vec2& designPoint) {

@@ -91,6 +91,14 @@ bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
     return m_impl->find(delegate) != nullptr;
 }
 
+std::vector<TouchDispatcher::Entry> TouchDispatcher::entries() const {
+    std::vector<Entry> out;
+    out.reserve(m_impl->handlers.size());
+    for (const HandlerPtr& h : m_impl->handlers)
+        out.push_back({h->delegate, h->priority, h->swallows});
+    return out;
+}
+
 void TouchDispatcher::dispatch(TouchPhase phase, int touchId, const Vec2& location) {
     if (!m_enabled)
         return;

@@ -309,10 +309,14 @@ bool EditBox::handleSdlEvent(const SDL_Event& event) {
                     return handleKey(EditKey::Return);
                 case SDLK_ESCAPE:
                     return handleKey(EditKey::Escape);
+                case SDLK_F11:
+                case SDLK_F12:
+                    return false;  // the window's full screen and screenshot keys
                 default:
-                    return false;
+                    return true;  // letters typed are text, not the pad's keys
             }
         case SDL_KEYUP:
+            // Other releases go on: a key held since before the editing must let go.
             return event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_ESCAPE;
         default:
             return false;

@@ -4,6 +4,7 @@
 #include "kite/Director.h"
 #include "kite/Touch.h"
 #include "kite/TouchDispatcher.h"
+#include "widgets/MenuFocus.h"
 
 namespace kite {
 
@@ -32,6 +33,7 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init())
         return false;
+    MenuFocus::install();
     // Positioned by its bottom-left corner at (0, 0): items are placed in window points.
     setPosition(0, 0);
     m_touchPriority = kMenuHandlerPriority;

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "kite/Director.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
+#include "kite/PadDispatcher.h"
 #include "kite/TextureCache.h"
 #include "kite/TouchDispatcher.h"
 #include "render/backend/SdlRenderer.h"
@@ -18,6 +20,56 @@ namespace {
 constexpr int kMaxStepsPerCall = 5;
 constexpr int kMaxScreenshots = 9999;
 constexpr int kMouseTouchId = 0;
+
+struct KeyButton {
+    SDL_Keycode key;
+    PadButton button;
+};
+// The keys that stand for a controller's buttons (Escape and Backspace are the Back key).
+constexpr KeyButton kKeyButtons[] = {
+    {SDLK_UP, PadButton::Up},
+    {SDLK_w, PadButton::Up},
+    {SDLK_DOWN, PadButton::Down},
+    {SDLK_s, PadButton::Down},
+    {SDLK_LEFT, PadButton::Left},
+    {SDLK_a, PadButton::Left},
+    {SDLK_RIGHT, PadButton::Right},
+    {SDLK_d, PadButton::Right},
+    {SDLK_RETURN, PadButton::A},
+    {SDLK_KP_ENTER, PadButton::A},
+    {SDLK_SPACE, PadButton::A},
+    {SDLK_e, PadButton::X},
+    {SDLK_q, PadButton::Y},
+    {SDLK_1, PadButton::LeftShoulder},
+    {SDLK_2, PadButton::RightShoulder},
+    {SDLK_p, PadButton::Start},
+};
+
+struct ControllerButton {
+    SDL_GameControllerButton sdl;
+    PadButton button;
+};
+constexpr ControllerButton kControllerButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
+};
+
+float axisValue(Sint16 v) {
+    return std::max(-1.0f, float(v) / 32767.0f);
+}
+
+PadDispatcher* pad() {
+    return Director::getInstance()->getPadDispatcher();
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const Options& options) {
@@ -44,10 +96,16 @@ std::unique_ptr<Window> Window::create(const Options& options) {
     Director::getInstance()->setLetterboxed(true);
     w->updateFrameSize();
     w->m_closeHandler = [] { Director::getInstance()->end(); };
+    // Controllers are welcome but not needed: without the subsystem the keys still work.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        KITE_WARN("window: no game controllers (%s)", SDL_GetError());
     return w;
 }
 
 Window::~Window() {
+    for (SDL_GameController* c : m_controllers)
+        SDL_GameControllerClose(c);
+    pad()->releaseAll();
     Director::getInstance()->setLetterboxed(false);
     if (Director::getInstance()->getRenderer() == m_renderer.get())
         Director::getInstance()->setRenderer(nullptr);
@@ -97,6 +155,9 @@ void Window::setBackground(bool background) {
     if (background == m_background)
         return;
     m_background = background;
+    // Keys released while the window is away never arrive: nothing stays held.
+    if (background)
+        pad()->releaseAll();
     if (m_backgroundHandler)
         m_backgroundHandler(background);
 }
@@ -139,9 +200,36 @@ void Window::handleEvent(const SDL_Event& e) {
             m_renderer->invalidateTextures();
             TextureCache::getInstance()->reloadAllTextures();
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            for (const ControllerButton& b : kControllerButtons) {
+                if (b.sdl == e.cbutton.button)
+                    pad()->button(b.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                m_stickX = axisValue(e.caxis.value);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                m_stickY = -axisValue(e.caxis.value);  // SDL's y grows downwards
+            } else {
+                break;
+            }
+            pad()->setStick(Vec2(m_stickX, m_stickY));
+            break;
+        case SDL_KEYUP:
+            handleKey(e);
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat)
                 break;
+            handleKey(e);
             if (e.key.keysym.sym == SDLK_F11)
                 setFullscreen(!m_fullscreen);
             if (e.key.keysym.sym == SDLK_F12)
@@ -174,6 +262,53 @@ void Window::handleEvent(const SDL_Event& e) {
             break;
         default:
             break;
+    }
+}
+
+void Window::handleKey(const SDL_Event& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    const SDL_Keycode key = e.key.keysym.sym;
+    if (key == SDLK_TAB) {
+        const bool back = down && (e.key.keysym.mod & KMOD_SHIFT);
+        if (!down)
+            pad()->button(PadButton::Previous, false);
+        pad()->button(back ? PadButton::Previous : PadButton::Next, down);
+        return;
+    }
+    for (const KeyButton& k : kKeyButtons) {
+        if (k.key == key)
+            pad()->button(k.button, down);
+    }
+}
+
+void Window::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex))
+        return;
+    // Already open (SDL reports the pads present at start-up as added too).
+    if (SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(deviceIndex)))
+        return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        KITE_WARN("window: cannot open game controller %d: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    m_controllers.push_back(c);
+    const char* name = SDL_GameControllerName(c);
+    KITE_LOG("window: game controller \"%s\" plugged in", name ? name : "?");
+}
+
+void Window::closeController(int instanceId) {
+    for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
+        SDL_Joystick* j = SDL_GameControllerGetJoystick(*it);
+        if (j && SDL_JoystickInstanceID(j) == instanceId) {
+            SDL_GameControllerClose(*it);
+            m_controllers.erase(it);
+            // What that pad held lets go; the stick comes back to rest.
+            m_stickX = m_stickY = 0;
+            pad()->releaseAll();
+            KITE_LOG("window: game controller unplugged");
+            return;
+        }
     }
 }
 
