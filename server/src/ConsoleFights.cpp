@@ -86,28 +86,29 @@ void ConsoleServer::fights(const httplib::Request& req, httplib::Response& res) 
     }
     std::string body =
         "<form method=\"get\" action=\"/fights\"><label>Player uid <input name=\"uid\" "
-        "size=\"8\" value=\"" +
+        "class=\"num\" value=\"" +
         escape(filter) + "\"></label><button>Show</button></form>";
     if (!filter.empty() && !uid)
         body += "<p class=\"error\">A player's uid is a whole number.</p>";
     body +=
         "<table id=\"fights\"><tr><th>Fight</th><th>Player</th><th>Kind</th><th>State</th>"
-        "<th>Started (UTC)</th><th>Settled (UTC)</th><th>Seconds</th>"
-        "<th>Actor / pet / airship</th><th>Score</th><th>Distance</th><th>Gold</th>"
+        "<th>Started (UTC)</th><th>Lasted (s)</th><th>Role / pet / ship</th><th>Score</th>"
+        "<th>Distance</th><th>Gold</th>"
         "<th>Opponent</th><th>Opponent's record</th><th>Outcome</th></tr>";
     // TODO: a verdict column once the replay verifier keeps one per fight.
     for (const Fight& f : found) {
         const bool settled = f.state == FightState::Settled;
         const bool arena = f.kind == FightKind::Arena;
-        body += "<tr>" + cell(f.id) + "<td>" + playerLink(f.uid, names[f.uid]) + "</td><td>" +
-                (arena ? "arena" : "run") + "</td><td>" + stateName(f.state) + "</td>" +
-                timeCell(f.startedAt) + timeCell(f.settledAt) +
-                (f.settledAt ? cell(f.settledAt - f.startedAt) : "<td></td>") + "<td>" +
+        body += "<tr>" + cell(f.id) + "<td class=\"t\">" + playerLink(f.uid, names[f.uid]) +
+                "</td><td>" + (arena ? "arena" : "run") + "</td><td>" + stateName(f.state) +
+                "</td>" + timeCell(f.startedAt) +
+                (f.settledAt ? cell(f.settledAt - f.startedAt) : "<td></td>") + "<td class=\"t\">" +
                 std::to_string(f.role) + " / " + std::to_string(f.pet) + " / " +
                 std::to_string(f.airship) + "</td>" +
                 (settled ? cell(f.record) + cell(f.distance) + cell(f.gold)
                          : "<td></td><td></td><td></td>") +
-                "<td>" + (arena ? playerLink(f.opponentUid, names[f.opponentUid]) : "") + "</td>" +
+                "<td class=\"t\">" +
+                (arena ? playerLink(f.opponentUid, names[f.opponentUid]) : "") + "</td>" +
                 (arena ? cell(f.opponentRecord) : "<td></td>") + "<td>" + outcome(f) + "</td></tr>";
     }
     body += "</table>" + pager(uid ? "/fights?uid=" + std::to_string(*uid) : "/fights", current,

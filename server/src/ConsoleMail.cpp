@@ -47,20 +47,20 @@ void ConsoleServer::mail(const httplib::Request& req, httplib::Response& res) {
     }
     std::string body = "<h2>Write a mail</h2><form method=\"post\" action=\"/mail/send\">" +
                        tokenField(token) +
-                       "<label>To (a uid, or all) <input name=\"to\" size=\"8\" required>"
+                       "<label>To (a uid, or all) <input name=\"to\" class=\"num\" required>"
                        "</label>" +
                        textInput("Title", "title", 24, rules::kMailTitleMax) +
-                       textInput("Content", "content", 50, rules::kMailContentMax) + "<br>";
+                       textInput("Content", "content", 40, rules::kMailContentMax) + "<br>";
     for (const auto key : kMailRewardKeys) {
         const std::string k(key);
-        body += "<label>" + k + " <input name=\"" + k + "\" size=\"6\" value=\"0\"></label>";
+        body += "<label>" + k + " <input name=\"" + k + "\" class=\"num\" value=\"0\"></label>";
     }
     body += "<button id=\"send\">Send</button></form>";
     body += "<h2>Post a notice</h2><form method=\"post\" action=\"/notice/post\">" +
             tokenField(token) + textInput("Title", "title", 30, rules::kNoticeTitleMax) +
-            textInput("Content", "content", 50, rules::kNoticeContentMax) +
+            textInput("Content", "content", 40, rules::kNoticeContentMax) +
             textInput("Date shown", "date", 12, rules::kNoticeDateMax) +
-            "<label>Days <input name=\"days\" size=\"4\" value=\"7\"></label>"
+            "<label>Days <input name=\"days\" class=\"num\" value=\"7\"></label>"
             "<button id=\"post\">Post</button></form>";
 
     body += "<h2>Mail (newest " + std::to_string(kListed) +

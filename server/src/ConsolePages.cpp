@@ -19,7 +19,8 @@ constexpr const char* kStyle =
     "input{margin:2px 8px 2px 0}.error{color:#b00020;font-weight:bold}h1{font-size:20px}"
     "h2{font-size:16px;margin:16px 0 4px}.banned{color:#b00020;font-weight:bold}"
     ".muted{color:#6a7682}td form{border:0;padding:0;margin:0;background:none}"
-    "nav.pages a{margin-right:12px}";
+    "nav.pages a{margin-right:12px}td.t{white-space:nowrap}"
+    "table.items th,table.items td{padding:3px 5px}input.num{width:5em}";
 
 }  // namespace
 
@@ -68,7 +69,7 @@ std::string utcText(int64_t epochSeconds) {
 }
 
 std::string timeCell(int64_t epochSeconds) {
-    return "<td>" + utcText(epochSeconds) + "</td>";
+    return "<td class=\"t\">" + utcText(epochSeconds) + "</td>";
 }
 
 std::string tokenField(const std::string& token) {

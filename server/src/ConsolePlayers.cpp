@@ -99,7 +99,7 @@ void ConsoleServer::player(const httplib::Request& req, httplib::Response& res) 
             "\">Fights of this player</a></p><h2>Balances</h2><table><tr><th>Gold</th>"
             "<th>Gems</th><th>Points</th><th>Score</th><th>Stamina</th></tr><tr id=\"balances\">" +
             cell(p->gold) + cell(p->gems) + cell(p->points) + cell(p->score) + cell(p->tili) +
-            "</tr></table><h2>Items and levels</h2><table><tr>";
+            "</tr></table><h2>Items and levels</h2><table class=\"items\"><tr>";
     for (int i = 0; i < rules::kPropCount; ++i)
         body += "<th>prop" + std::to_string(i) + "</th>";
     body += "</tr><tr>";
@@ -113,7 +113,7 @@ void ConsoleServer::player(const httplib::Request& req, httplib::Response& res) 
             "<input type=\"hidden\" name=\"uid\" value=\"" + std::to_string(p->uid) + "\">";
     for (const char* field : {"gold", "gems", "points", "score", "stamina"}) {
         body += std::string("<label>") + field + " <input name=\"" + field +
-                "\" size=\"7\" value=\"0\"></label>";
+                "\" class=\"num\" value=\"0\"></label>";
     }
     body +=
         "<label>Reason <input name=\"reason\" size=\"30\" required></label>"

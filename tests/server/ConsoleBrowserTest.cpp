@@ -382,11 +382,11 @@ TEST_F(ConsoleBrowser, TheFightsPageListsARunJustSettled) {
         ASSERT_TRUE(row.isArray()) << page;
         EXPECT_EQ(row[2].asString(), "run");
         EXPECT_EQ(row[3].asString(), "settled");
-        EXPECT_EQ(row[6].asString(), "60");  // seconds
-        EXPECT_EQ(row[7].asString(), "1 / 1 / 1");
-        EXPECT_EQ(row[8].asString(), "1560");  // score
-        EXPECT_EQ(row[9].asString(), "5230");  // distance
-        EXPECT_EQ(row[10].asString(), "130");  // gold
+        EXPECT_EQ(row[5].asString(), "60");  // seconds from start to settlement
+        EXPECT_EQ(row[6].asString(), "1 / 1 / 1");
+        EXPECT_EQ(row[7].asString(), "1560");  // score
+        EXPECT_EQ(row[8].asString(), "5230");  // distance
+        EXPECT_EQ(row[9].asString(), "130");   // gold
     }
 }
 
