@@ -67,8 +67,19 @@ void PgStatement::bindNull(int index) {
     slot(index) = {};
 }
 
+PgStatement::Kind PgStatement::kindOf(const std::string& sql) {
+    const size_t start = sql.find_first_not_of(" \t\n");
+    const std::string_view text =
+        start == std::string::npos ? std::string_view() : std::string_view(sql).substr(start);
+    auto startsWith = [&](std::string_view word) { return text.substr(0, word.size()) == word; };
+    if (text == "COMMIT")
+        return Kind::Commit;
+    const bool write = startsWith("INSERT ") || startsWith("UPDATE ") || startsWith("DELETE ");
+    return write && sql.find("RETURNING") == std::string::npos ? Kind::Write : Kind::Read;
+}
+
 bool PgStatement::step() {
-    if (!m_result) {
+    if (!m_sent) {
         std::vector<const char*> values;
         std::vector<int> lengths, formats;
         for (const auto& p : m_params) {
@@ -76,16 +87,42 @@ bool PgStatement::step() {
             lengths.push_back(static_cast<int>(p.value.size()));
             formats.push_back(p.binary ? 1 : 0);
         }
-        m_result =
-            PQexecPrepared(m_db.connection(), m_name.c_str(), static_cast<int>(values.size()),
-                           values.data(), lengths.data(), formats.data(), 0);
+        PGconn* conn = m_db.connection();
+        m_sent = true;
+        if (m_db.pipelining()) {
+            if (PQsendQueryPrepared(conn, m_name.c_str(), static_cast<int>(values.size()),
+                                    values.data(), lengths.data(), formats.data(), 0) != 1) {
+                m_db.endPipeline(true);
+                m_db.fail("send", nullptr);
+            }
+            if (m_kind != Kind::Read) {
+                m_db.expectLater();
+                if (m_kind == Kind::Commit)
+                    m_db.endPipeline(false);
+                return false;  // no rows; its answer is read with the next one wanted
+            }
+            m_db.catchUp();
+            m_result = PQgetResult(conn);
+            PQclear(PQgetResult(conn));  // the end of this statement's answers
+        } else {
+            m_result = PQexecPrepared(conn, m_name.c_str(), static_cast<int>(values.size()),
+                                      values.data(), lengths.data(), formats.data(), 0);
+        }
         const auto status = PQresultStatus(m_result);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            if (m_db.pipelining()) {
+                const std::string message = messageOf(conn, m_result);
+                m_db.endPipeline(true);
+                throw DbError("step: " + message);
+            }
             m_db.fail("step", m_result);
+        }
         const char* changed = PQcmdTuples(m_result);
         m_db.setChanges(changed && *changed ? std::atoi(changed) : 0);
         m_row = -1;
     }
+    if (!m_result)
+        return false;
     ++m_row;
     return m_row < PQntuples(m_result);
 }
@@ -108,6 +145,7 @@ std::string PgStatement::text(int column) const {
 void PgStatement::reset() {
     PQclear(m_result);
     m_result = nullptr;
+    m_sent = false;
     m_row = -1;
     m_params.clear();
 }
@@ -151,6 +189,10 @@ Statement PgDatabase::prepare(const std::string& sql) {
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
         return Statement(*it->second);
+    // Preparing waits for its answer, which a pipeline cannot: a statement seen for the first
+    // time on this connection ends it, and the rest of the transaction runs without.
+    if (m_pipeline)
+        endPipeline(false);
     std::string name = "s" + std::to_string(m_cache.size() + 1);
     PGresult* r = PQprepare(m_conn, name.c_str(), numbered(sql).c_str(), 0, nullptr);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
@@ -160,11 +202,20 @@ Statement PgDatabase::prepare(const std::string& sql) {
     }
     PQclear(r);
     auto& slot = m_cache[sql];
-    slot = std::make_unique<PgStatement>(*this, std::move(name));
+    slot = std::make_unique<PgStatement>(*this, std::move(name), PgStatement::kindOf(sql));
     return Statement(*slot);
 }
 
 void PgDatabase::exec(const char* sql) {
+    if (m_pipeline) {
+        // A rollback goes in the pipeline; anything else waits until it has ended.
+        if (std::string_view(sql) == "ROLLBACK") {
+            sendPlain(sql);
+            endPipeline(true);
+            return;
+        }
+        endPipeline(false);
+    }
     PGresult* r = PQexec(m_conn, sql);
     const auto status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -173,6 +224,84 @@ void PgDatabase::exec(const char* sql) {
         throw DbError(message);
     }
     PQclear(r);
+}
+
+void PgDatabase::begin() {
+    if (PQenterPipelineMode(m_conn) != 1) {
+        exec("BEGIN");
+        return;
+    }
+    m_pipeline = true;
+    sendPlain("BEGIN");
+}
+
+void PgDatabase::sendPlain(const char* sql) {
+    if (PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+        endPipeline(true);
+        fail("send", nullptr);
+    }
+    expectLater();
+}
+
+int PgDatabase::changes() const {
+    if (m_pipeline && m_unread > 0)
+        catchUp();
+    return m_changes;
+}
+
+void PgDatabase::catchUp() const {
+    if (PQsendFlushRequest(m_conn) != 1 || PQflush(m_conn) != 0) {
+        endPipeline(true);
+        fail("flush", nullptr);
+    }
+    std::string error;
+    for (; m_unread > 0; --m_unread) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            error = "connection lost: " + messageOf(m_conn, nullptr);
+            break;
+        }
+        const auto status = PQresultStatus(r);
+        if (status == PGRES_FATAL_ERROR && error.empty())
+            error = messageOf(m_conn, r);
+        const char* changed = PQcmdTuples(r);
+        m_changes = changed && *changed ? std::atoi(changed) : 0;
+        PQclear(r);
+        PQclear(PQgetResult(m_conn));  // the end of that statement's answers
+    }
+    if (!error.empty()) {
+        endPipeline(true);
+        throw DbError("step: " + error);
+    }
+}
+
+void PgDatabase::endPipeline(bool quiet) const {
+    if (!m_pipeline)
+        return;
+    m_pipeline = false;
+    std::string error;
+    if (PQpipelineSync(m_conn) != 1) {
+        error = "sync: " + messageOf(m_conn, nullptr);
+    } else {
+        // Every answer owed, each followed by its end, then the sync's own.
+        for (int ends = 0; ends <= m_unread + 1;) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                ++ends;
+                continue;
+            }
+            const auto status = PQresultStatus(r);
+            if (status == PGRES_FATAL_ERROR && error.empty())
+                error = messageOf(m_conn, r);
+            PQclear(r);
+            if (status == PGRES_PIPELINE_SYNC)
+                break;
+        }
+    }
+    m_unread = 0;
+    PQexitPipelineMode(m_conn);
+    if (!error.empty() && !quiet)
+        throw DbError("step: " + error);
 }
 
 int64_t PgDatabase::lastInsertId() {

@@ -2,6 +2,12 @@
 // The shared store: one connection to a PostgreSQL server, for several server processes over
 // one database. Statements are written with SQLite's `?` and `?N` placeholders and sent as
 // prepared statements with `$N`; every value travels as a parameter, never inside the text.
+//
+// Inside a transaction the connection runs in libpq's pipeline mode: BEGIN and every write
+// that returns no rows are sent without waiting for their answer, which is read (and its
+// error raised) before the next statement whose rows or count are wanted, or at COMMIT. A
+// request's writes thus cost one round trip together instead of one each; a failed write
+// still fails its request, from the next statement on, and the transaction rolls back.
 
 #include <libpq-fe.h>
 
@@ -16,7 +22,12 @@ class PgDatabase;
 
 class PgStatement final : public StatementImpl {
 public:
-    PgStatement(PgDatabase& db, std::string name) : m_db(db), m_name(std::move(name)) {}
+    /// What waits for the answer in a pipeline: a read needs its rows, a write without rows
+    /// does not, and COMMIT ends the pipeline.
+    enum class Kind { Read, Write, Commit };
+    static Kind kindOf(const std::string& sql);
+    PgStatement(PgDatabase& db, std::string name, Kind kind)
+        : m_db(db), m_name(std::move(name)), m_kind(kind) {}
     ~PgStatement() override { PQclear(m_result); }
     void bind(int index, int64_t value) override;
     void bind(int index, std::string_view text) override;
@@ -37,6 +48,8 @@ private:
     Param& slot(int index);
     PgDatabase& m_db;
     std::string m_name;
+    const Kind m_kind;
+    bool m_sent = false;
     std::vector<Param> m_params;
     PGresult* m_result = nullptr;
     int m_row = -1;
@@ -55,8 +68,8 @@ public:
     Statement prepare(const std::string& sql) override;
     void exec(const char* sql) override;
     int64_t lastInsertId() override;
-    int changes() const override { return m_changes; }
-    void begin() override { exec("BEGIN"); }
+    int changes() const override;
+    void begin() override;
     std::map<std::string, std::string> layout() override;
     /// Each request is its own transaction: requests of several processes lock player rows
     /// in any order, and one batch holding many of them would deadlock with another.
@@ -66,11 +79,25 @@ public:
     [[noreturn]] void fail(const char* what, PGresult* result) const;
     void setChanges(int n) { m_changes = n; }
 
+    bool pipelining() const { return m_pipeline; }
+    /// In a pipeline: one more answer to read before the next one wanted.
+    void expectLater() { ++m_unread; }
+    /// Reads the answers still owed (raising the first error among them) and flushes what is
+    /// sent, so the next answer read is that of the statement just sent.
+    void catchUp() const;
+    /// Ends the pipeline: every answer read, out of pipeline mode. Raises the first error
+    /// unless `quiet`.
+    void endPipeline(bool quiet) const;
+
 private:
     explicit PgDatabase(PGconn* conn) : m_conn(conn) {}
+    /// Sends a statement without values into the pipeline (BEGIN, COMMIT, ROLLBACK).
+    void sendPlain(const char* sql);
     PGconn* m_conn;
     std::unordered_map<std::string, std::unique_ptr<PgStatement>> m_cache;
-    int m_changes = 0;
+    mutable int m_changes = 0;
+    mutable bool m_pipeline = false;
+    mutable int m_unread = 0;
 };
 
 }  // namespace skyserver

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -112,6 +113,56 @@ TEST(ServerConcurrency, PurchasesOfOnePlayerRacingThroughEveryConnectionNeverOve
         "SELECT count(*) FROM ledger WHERE uid = ? AND what = 'gold' AND delta = -300");
     rows.bind(1, uid).step();
     EXPECT_EQ(rows.integer(0), 3);
+}
+
+TEST(StorePool, AWriteTheDatabaseRefusesFailsItsRequestAndKeepsNothing) {
+    if (!usesPostgres())
+        GTEST_SKIP() << "writes wait for their answer in a pipeline only over PostgreSQL "
+                        "(SKYSERVER_TEST_STORE=postgresql)";
+    // A write is sent without waiting for its answer; a trigger makes the database refuse
+    // it, and the error must still fail the request, whether the next statement wanting an
+    // answer is a read (game_start reads its fight's key) or the COMMIT (buy_items).
+    struct Case {
+        const char* table;
+        const char* when;
+        const char* endpoint;
+        std::map<std::string, std::string> params;
+    };
+    const Case cases[] = {
+        {"fights",
+         "TRUE",
+         "game_start",
+         {{"cur_airship", "1"}, {"cur_pet", "1"}, {"cur_role", "1"}}},
+        {"ledger", "NEW.what = 'gold'", "buy_items", {{"item_id", "15"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        ServerOptions options;
+        options.dbConnections = 1;  // every request after the failure runs on its connection
+        ServerHarness server(options);
+        const std::string token = server.login("pool-refused");
+        const int64_t uid = server.uidOf(token);
+        setPlayer(server.db(), uid, {{"gold", 1000}, {"tili", 5}});
+        server.db().exec(
+            "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS"
+            " $$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$");
+        server.db().exec((std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + c.table +
+                          " FOR EACH ROW WHEN (" + c.when + ") EXECUTE FUNCTION refuse()")
+                             .c_str());
+        auto params = c.params;
+        params["utoken"] = token;
+        EXPECT_EQ(server.get(c.endpoint, params).status, 500);
+        EXPECT_EQ(playerValue(server.db(), uid, "gold"), 1000);
+        EXPECT_EQ(playerValue(server.db(), uid, "tili"), 5);
+
+        // The connection serves the next requests, refused writes gone.
+        server.db().exec((std::string("DROP TRIGGER refuse ON ") + c.table).c_str());
+        const Answer again = server.get(c.endpoint, params);
+        EXPECT_EQ(again.status, 200);
+        EXPECT_TRUE(again.body["ret"].asInt() == 30 || again.body["ret"].asInt() == 49)
+            << again.raw;
+        EXPECT_EQ(server.get("get_tili_info", {{"utoken", token}}).body["ret"].asInt(), 32);
+    }
 }
 
 }  // namespace
