@@ -42,8 +42,10 @@ void ConsoleServer::players(const httplib::Request& req, httplib::Response& res)
         "<form method=\"get\" action=\"/players\"><label>Id or name <input name=\"q\" value=\"" +
         escape(q) + "\"></label><button>Search</button></form>";
     std::vector<PlayerStore::Summary> found;
+    std::set<int64_t> banned;
     {
         std::lock_guard lock(m_dbMutex);
+        banned = Moderation(*m_db).banned();
         const auto uid = parseDecimal(q, 1, INT32_MAX);
         for (auto& p : PlayerStore(*m_db).list()) {
             const bool match =
@@ -57,7 +59,8 @@ void ConsoleServer::players(const httplib::Request& req, httplib::Response& res)
         "<th>Score</th><th>Arena record</th></tr>";
     for (const auto& p : found) {
         body += "<tr><td><a href=\"" + playerPath(p.uid) + "\">" + std::to_string(p.uid) +
-                "</a></td><td>" + escape(p.name) + (p.isBot ? " (bot)" : "") + "</td>" +
+                "</a></td><td>" + escape(p.name) + (p.isBot ? " (bot)" : "") +
+                (banned.count(p.uid) ? " <span class=\"banned\">banned</span>" : "") + "</td>" +
                 cell(p.gold) + cell(p.gems) + cell(p.points) + cell(p.score) +
                 cell(p.jjcMaxRecord) + "</tr>";
     }

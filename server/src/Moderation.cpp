@@ -70,6 +70,14 @@ std::optional<Moderation::Ban> Moderation::banOf(int64_t uid) {
     return Ban{st.text(0), st.integer(1)};
 }
 
+std::set<int64_t> Moderation::banned() {
+    auto st = m_db.prepare("SELECT uid FROM bans");
+    std::set<int64_t> out;
+    while (st.step())
+        out.insert(st.integer(0));
+    return out;
+}
+
 std::vector<Moderation::Action> Moderation::actionsOf(int64_t uid, int limit) {
     auto st = m_db.prepare(
         "SELECT id, at, action, detail FROM operator_log WHERE uid = ? ORDER BY id DESC LIMIT ?");

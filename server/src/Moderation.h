@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     std::string unban(int64_t uid, const std::string& reason, int64_t now);
 
     std::optional<Ban> banOf(int64_t uid);
+    /// Every banned player's uid.
+    std::set<int64_t> banned();
     /// The player's operator actions, newest first.
     std::vector<Action> actionsOf(int64_t uid, int limit);
 

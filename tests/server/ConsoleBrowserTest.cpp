@@ -270,7 +270,11 @@ TEST_F(ConsoleBrowser, ABanAnswersThePlayerAsABadTokenAndAnUnbanRestoresIt) {
     const Answer banned = server.get("get_tili_info", {{"utoken", token}});
     EXPECT_EQ(banned.status, 401);
     EXPECT_EQ(banned.raw, badToken.raw);
+    browser.open(base + "/players?q=pilot" + std::to_string(uid));
+    EXPECT_TRUE(
+        browser.eval("document.querySelector('main table').innerText.includes('banned')").asBool());
 
+    browser.open(base + "/player?uid=" + std::to_string(uid));
     browser.eval(
         "document.querySelector('form[action=\"/player/unban\"] [name=reason]').value = "
         "'appeal';"
