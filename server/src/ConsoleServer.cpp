@@ -41,6 +41,12 @@ std::string cookieOf(const httplib::Request& req) {
     return {};
 }
 
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 /// The host of a Host header, without its port or IPv6 brackets, in lower case.
 std::string hostOf(const std::string& header) {
     std::string host = header;
@@ -49,9 +55,7 @@ std::string hostOf(const std::string& header) {
     } else if (const size_t colon = host.rfind(':'); colon != std::string::npos) {
         host = host.substr(0, colon);
     }
-    std::transform(host.begin(), host.end(), host.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return host;
+    return lower(host);
 }
 
 /// True for a Host header naming a loopback address or localhost, with or without a port.
@@ -150,9 +154,7 @@ bool ConsoleServer::knownHost(const std::string& header) const {
 bool ConsoleServer::bind(const std::string& host, int port) {
     if (!GameServer::isLoopback(host) && host != "localhost" && !m_password)
         return false;
-    m_host = host;
-    std::transform(m_host.begin(), m_host.end(), m_host.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    m_host = lower(host);
     std::string error;
     // A connection of its own to the server's store; a SQLite file is already open in this
     // process, so it must not be created or checked again.
