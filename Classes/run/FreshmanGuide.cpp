@@ -83,11 +83,31 @@ bool FreshmanGuide::init() {
 void FreshmanGuide::onEnter() {
     Layer::onEnter();
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+    Director::getInstance()->getPadDispatcher()->addDelegate(this);
 }
 
 void FreshmanGuide::onExit() {
+    Director::getInstance()->getPadDispatcher()->removeDelegate(this);
     Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     Layer::onExit();
+}
+
+bool FreshmanGuide::padButton(PadButton button, bool down) {
+    switch (button) {
+        case PadButton::A:
+            if (down)
+                PadDispatcher::tapAt(m_guidePosition);
+            return true;
+        case PadButton::Up:
+        case PadButton::Down:
+        case PadButton::Left:
+        case PadButton::Right:
+        case PadButton::Next:
+        case PadButton::Previous:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool FreshmanGuide::touchBegan(Touch* touch) {

@@ -2,9 +2,12 @@
 // The first-run guide's mark: the screen darkens except for a pulsing circle around the one
 // control to press next, with a tapping hand beside it. A tap inside the circle removes the
 // mark and reaches the control; a tap outside is swallowed. Run marks keep the run frozen.
+// On a game controller or the keyboard, A (Enter) taps the circle: nothing else can be
+// pressed while the mark is up, so the directions have nothing to move to.
 #include "kite/Layer.h"
+#include "kite/PadDispatcher.h"
 
-class FreshmanGuide : public kite::Layer {
+class FreshmanGuide : public kite::Layer, public kite::PadDelegate {
 public:
     static constexpr int kTouchPriority = -999999;
 
@@ -27,6 +30,7 @@ public:
     void onEnter() override;
     void onExit() override;
     bool touchBegan(kite::Touch* touch) override;
+    bool padButton(kite::PadButton button, bool down) override;
 
 private:
     kite::Vec2 m_guidePosition;

@@ -11,7 +11,8 @@
 using namespace kite;
 
 namespace {
-constexpr float kRingRadius = 14;
+constexpr float kRingRadius = 17;
+constexpr float kTickLength = 9;
 constexpr int kRingZOrder = 150;
 constexpr Color4F kRingEdge{0.24f, 0.15f, 0.11f, 0.9f};
 constexpr Color4F kRingGold{1, 0.84f, 0, 0.95f};
@@ -44,9 +45,10 @@ RunPad::~RunPad() {
 
 Rect RunPad::fingerArea() {
     const Size win = Director::getInstance()->getWinSize();
-    // Right of the craft and its skill button, above the boosts, below the pause button.
+    // Right of the craft and its skill button, above the boosts, below the status bar and the
+    // pause button.
     const float x0 = 0.45f * win.width, y0 = 0.22f * win.height;
-    return {x0, y0, win.width - 20 - x0, win.height - 70 - y0};
+    return {x0, y0, win.width - 30 - x0, win.height - 100 - y0};
 }
 
 void RunPad::attach() {
@@ -87,11 +89,18 @@ void RunPad::lift() {
 
 void RunPad::showRing() {
     if (!m_ring) {
+        // A gold sight with four ticks, edged dark so that it reads on sky and monsters alike.
         m_ring = DrawNode::create();
-        m_ring->drawDot(Vec2(), kRingRadius + 2, kRingEdge);
+        const Vec2 ticks[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        for (const Vec2& t : ticks)
+            m_ring->drawSegment(t * kRingRadius, t * (kRingRadius + kTickLength), 3.5f, kRingEdge);
+        m_ring->drawDot(Vec2(), kRingRadius + 3, kRingEdge);
+        for (const Vec2& t : ticks)
+            m_ring->drawSegment(t * kRingRadius, t * (kRingRadius + kTickLength), 2, kRingGold);
         m_ring->drawDot(Vec2(), kRingRadius, kRingGold);
         m_ring->drawDot(Vec2(), kRingRadius - 4, kRingEdge);
-        m_ring->drawDot(Vec2(), kRingRadius - 6, Color4F(1, 1, 1, 0.35f));
+        m_ring->drawDot(Vec2(), kRingRadius - 6, Color4F(1, 1, 1, 0.3f));
+        m_ring->drawDot(Vec2(), 2.5f, kRingGold);
         m_run->addChild(m_ring, kRingZOrder);
     }
     m_ring->setPosition(m_finger);

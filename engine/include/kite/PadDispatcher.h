@@ -89,6 +89,8 @@ public:
 
     /// Taps the centre of a node as a finger would (began and ended), through the door.
     static void tap(const Node* node);
+    /// Taps a design point so.
+    static void tapAt(const Vec2& point);
     /// Puts the focus in place (once; the menus do it when the first is made).
     void setFocus(std::unique_ptr<PadFocus> focus);
     bool hasFocus() const;

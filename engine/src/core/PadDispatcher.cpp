@@ -184,7 +184,10 @@ void PadDispatcher::step(float dt) {
 
 void PadDispatcher::tap(const Node* node) {
     const Size s = node->getContentSize();
-    const Vec2 at = node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    tapAt(node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2)));
+}
+
+void PadDispatcher::tapAt(const Vec2& at) {
     Director* d = Director::getInstance();
     InputEvent touch;
     touch.id = kPadTapTouchId;

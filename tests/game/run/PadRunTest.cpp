@@ -8,6 +8,7 @@
 #include "ProgramRun.h"
 #include "hub/PromptLayer.h"
 #include "replay/ReplayRecorder.h"
+#include "run/FreshmanGuide.h"
 #include "run/GamePauseLayer.h"
 #include "run/RunEndFixture.h"
 #include "run/RunPad.h"
@@ -198,6 +199,20 @@ TEST_F(PadRun, WhileTheCraftCannotFlyTheDirectionsMoveTheFocusOverTheDialog) {
         inDialog |= n == reliveOffer();
     EXPECT_TRUE(inDialog);
     EXPECT_FALSE(run()->getPad()->isFingerDown());
+}
+
+TEST_F(PadRun, EnterTapsTheGuideMarkAndReachesTheControlUnderIt) {
+    startRun();
+    seconds(0.5);
+    Node* skill = reg()->getSkySkill()->getSkillMenu()->getChildren().front();
+    FreshmanGuide* mark = FreshmanGuide::showOn(run(), centreOf(skill), 1, 40);
+    ASSERT_NE(mark, nullptr);
+    m_pad->press(key(SDLK_RIGHT, "right"));  // nothing to move to while the mark is up
+    EXPECT_EQ(Director::getInstance()->getPadDispatcher()->getFocused(), nullptr);
+    EXPECT_EQ(childOf<FreshmanGuide>(run()), mark);
+    m_pad->press(key(SDLK_RETURN, "enter"));
+    EXPECT_EQ(childOf<FreshmanGuide>(run()), nullptr);
+    EXPECT_FALSE(reg()->getSkySkill()->getIsSkillReady());
 }
 
 TEST_F(PadRun, ARunPlayedWithThePadReplaysTheSame) {
