@@ -106,6 +106,9 @@ TEST(SharedStore, FirstLoginsOfOneNewDeviceThroughTwoServersAtOnceGetOneAccount)
     ServerHarness b({}, a.dbPath());
     constexpr int kRounds = 12;
     constexpr int kPerServer = 2;
+    // The prebuilt HTTP library sets up its function-local statics on its first request; make
+    // that one here, before the threads, since the race detector cannot see that guard.
+    EXPECT_EQ(a.get("get_tili_info", {{"utoken", "warm-up"}}).status, 401);
     for (int round = 0; round < kRounds; ++round) {
         const std::string device = "race-" + std::to_string(round);
         const std::string target = "/v1/user/login?channelID=0&mac=" + device;
