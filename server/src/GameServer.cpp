@@ -1,5 +1,7 @@
 #include "GameServer.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -181,6 +183,17 @@ HttpReply GameServer::handle(const HttpRequest& request) {
     return reply;
 }
 
+const std::string& GameServer::peerOf(const HttpRequest& request) const {
+    // Only a proxy on this machine is believed, and only an address is taken from it.
+    if (!m_options.behindProxy || request.realIp.empty() || !isLoopback(request.peer))
+        return request.peer;
+    unsigned char address[sizeof(in6_addr)];
+    const char* ip = request.realIp.c_str();
+    const bool valid =
+        inet_pton(AF_INET, ip, address) == 1 || inet_pton(AF_INET6, ip, address) == 1;
+    return valid ? request.realIp : request.peer;
+}
+
 HttpReply GameServer::route(const HttpRequest& request, Trace& trace) {
     if (request.target.size() > kMaxTargetBytes || request.body.size() > kMaxBodyBytes) {
         return status(413);
@@ -211,7 +224,7 @@ HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view na
         return status(405);
     if (!request.body.empty())
         return status(400);
-    Job job{endpoint, {}, nullptr, {}, request.peer, 500, {}, 0, false};
+    Job job{endpoint, {}, nullptr, {}, peerOf(request), 500, {}, 0, false};
     try {
         job.params = QueryString::parse(query);
     } catch (const BadRequest&) {
@@ -343,7 +356,7 @@ HttpReply GameServer::handleAdmin(const HttpRequest& request, std::string_view p
     // Off unless asked for, and then only for this machine.
     if (!m_options.adminLoopback)
         return status(404);
-    if (!isLoopback(request.peer))
+    if (!isLoopback(peerOf(request)))
         return status(403);
     if (path != "credit_payment" && path != "advance_clock")
         return status(404);

@@ -32,6 +32,7 @@ struct ServerOptions {
     int64_t clockRate = 1;              // the game clock's pace against the system clock
     int64_t newAccountsPerHour = 1000;  // accounts one peer may create
     int dbConnections = 0;              // PostgreSQL connections; 0: defaultDbConnections()
+    bool behindProxy = false;           // a loopback peer's X-Real-IP names the player's address
 };
 
 /// PostgreSQL connections a process opens when not told: one per core, 2 to 16.
@@ -43,6 +44,7 @@ struct HttpRequest {
     std::string target;  // path and raw query, as received
     std::string peer;    // remote address
     std::string body;
+    std::string realIp = {};  // the X-Real-IP header a proxy in front sets; empty when none
 };
 
 struct HttpReply {
@@ -83,6 +85,8 @@ private:
         int ret = -1;
     };
     HttpReply route(const HttpRequest& request, Trace& trace);
+    /// The player's address: the peer's, or behind a proxy on this machine the one it names.
+    const std::string& peerOf(const HttpRequest& request) const;
     void reportLost();
     void startCheckpointer(const std::string& dbPath);
     void runDatabaseThread();

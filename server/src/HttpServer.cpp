@@ -100,7 +100,8 @@ HttpServer::HttpServer(GameServer& game, HttpLimits limits)
     m_http->set_payload_max_length(GameServer::kMaxBodyBytes);
     m_http->set_tcp_nodelay(true);
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {
-        const HttpReply reply = m_game.handle({req.method, req.target, req.remote_addr, req.body});
+        const HttpReply reply = m_game.handle(
+            {req.method, req.target, req.remote_addr, req.body, req.get_header_value("X-Real-IP")});
         res.status = reply.status;
         res.set_header("Cache-Control", "no-store");
         res.set_content(reply.body, "application/json; charset=utf-8");

@@ -30,6 +30,8 @@ constexpr const char* kHelp =
     "                         (skyserver admin console-password writes it); the console may\n"
     "                         then listen on an address other than loopback\n"
     "  --admin-loopback       answer the admin path to loopback peers (off by default)\n"
+    "  --behind-proxy         take the player's address from the X-Real-IP header that a\n"
+    "                         proxy on this machine (a loopback peer) sets (off by default)\n"
     "  --seed N               repeatable random draws; tokens never use it\n"
     "  --accounts-per-hour N  new accounts one address may create in an hour (default 1000)\n"
     "  --db-connections N     connections to a PostgreSQL database, each serving one\n"
@@ -107,6 +109,8 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
         return onOff(config.options.adminLoopback);
     } else if (key == "verbose") {
         return onOff(config.options.verbose);
+    } else if (key == "behind-proxy") {
+        return onOff(config.options.behindProxy);
     } else {
         error = "unknown " + std::string(fromFile ? "key " : "argument --") + key;
         return false;

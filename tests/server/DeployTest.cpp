@@ -151,10 +151,14 @@ TEST(Deploy, RequestsThroughNginxReachTwoProcessesOnOneDatabase) {
 
     httplib::Client c("127.0.0.1", port);
     c.set_keep_alive(true);
-    auto login = c.Get("/v1/user/login?channelID=0&mac=through-nginx");
+    // nginx puts the client's own address in X-Real-IP, whatever the client sent there.
+    auto login =
+        c.Get("/v1/user/login?channelID=0&mac=through-nginx", {{"X-Real-IP", "203.0.113.9"}});
     ASSERT_TRUE(login);
     ASSERT_EQ(login->status, 200);
-    const std::string token = readJson(login->body)["userInfo"]["utoken"].asString();
+    const Json::Value info = readJson(login->body)["userInfo"];
+    EXPECT_EQ(info["ip"].asString(), "127.0.0.1");
+    const std::string token = info["utoken"].asString();
     // The turns go round both processes: the token one of them made is good at the other.
     for (int i = 0; i < 6; ++i) {
         auto r = c.Get(("/v1/user/get_tili_info?utoken=" + token).c_str());
@@ -176,6 +180,39 @@ TEST(Deploy, RequestsThroughNginxReachTwoProcessesOnOneDatabase) {
     const int status = cluster.stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_FALSE(httplib::Client("127.0.0.1", port).Get("/v1/user/login?channelID=0&mac=x"));
+}
+
+TEST(Deploy, BehindAProxyEachPlayersOwnAddressCounts) {
+    // Requests from loopback carrying X-Real-IP, as nginx sends them: with behind-proxy the
+    // header is the player's address (the account limit, the ip of userInfo, the admin path's
+    // loopback check); without it the header is nobody's word and the peer counts.
+    for (const bool behindProxy : {false, true}) {
+        SCOPED_TRACE(behindProxy ? "behind a proxy" : "no proxy");
+        ServerOptions options;
+        options.behindProxy = behindProxy;
+        options.adminLoopback = true;
+        options.newAccountsPerHour = 1;
+        ServerHarness server(options);
+        httplib::Client c("127.0.0.1", server.port());
+        auto login = [&](const std::string& device, const std::string& address) {
+            auto r = c.Get(("/v1/user/login?channelID=0&mac=" + device).c_str(),
+                           {{"X-Real-IP", address}});
+            return r ? readJson(r->body) : Json::Value();
+        };
+        EXPECT_EQ(login("proxied-1", "203.0.113.5")["ret"].asInt(), 0);
+        EXPECT_EQ(login("proxied-2", "203.0.113.5")["ret"].asInt(), 2);
+        const Json::Value other = login("proxied-3", "203.0.113.6");
+        EXPECT_EQ(other["ret"].asInt(), behindProxy ? 0 : 2);
+        if (behindProxy) {
+            EXPECT_EQ(other["userInfo"]["ip"].asString(), "203.0.113.6");
+            // Not an address: the peer's own stands.
+            EXPECT_EQ(login("proxied-4", "nonsense")["userInfo"]["ip"].asString(), "127.0.0.1");
+        }
+        auto admin = c.Post("/admin/advance_clock?seconds=60", {{"X-Real-IP", "203.0.113.6"}}, "",
+                            "text/plain");
+        ASSERT_TRUE(admin);
+        EXPECT_EQ(admin->status, behindProxy ? 403 : 200);
+    }
 }
 
 }  // namespace

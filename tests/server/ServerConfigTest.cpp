@@ -37,6 +37,7 @@ TEST(ServerConfig, ReadsEveryKeyWithCommentsAndBlankLines) {
                                       "verbose = yes\n"
                                       "seed = 7\n"
                                       "db-connections = 6\n"
+                                      "behind-proxy = true\n"
                                       "console-password-file = console.pw\n");
     ServerConfig config;
     std::string error;
@@ -47,6 +48,7 @@ TEST(ServerConfig, ReadsEveryKeyWithCommentsAndBlankLines) {
     EXPECT_TRUE(config.options.verbose);
     EXPECT_EQ(config.options.seed, 7u);
     EXPECT_EQ(config.options.dbConnections, 6);
+    EXPECT_TRUE(config.options.behindProxy);
     EXPECT_EQ(config.consolePasswordFile, "console.pw");
 }
 
