@@ -203,11 +203,20 @@ TEST_F(AdminMigrate, APlayedFileCopiedToPostgresqlAnswersTheSame) {
 TEST_F(AdminMigrate, RefusesATargetThatIsNotEmptyAndASourceThatIsNoDatabase) {
     const std::string url = PgCluster::shared().newDatabase();
     {
+        // A server still running on the file does not stop the copy, which has what it
+        // acknowledged.
         ServerHarness s(kOptions, file);
         s.login("mig-first");
+        ASSERT_EQ(adminCommand({"migrate", "--from", file, "--to", url}).exitCode, 0);
+        EXPECT_EQ(s.get("login", {{"channelID", "0"}, {"mac", "mig-second"}}).status, 200);
     }
-    ASSERT_EQ(adminCommand({"migrate", "--from", file, "--to", url}).exitCode, 0);
     const std::string players = admin(url, {"players"}).out;
+    // The first player, copied; the second came after the copy.
+    size_t pilots = 0;
+    for (size_t at = players.find("\tpilot"); at != std::string::npos;
+         at = players.find("\tpilot", at + 1))
+        ++pilots;
+    EXPECT_EQ(pilots, 1u) << players;
     const CommandResult again = adminCommand({"migrate", "--from", file, "--to", url});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_NE(again.err.find("not empty"), std::string::npos) << again.err;
