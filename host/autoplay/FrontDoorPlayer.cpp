@@ -111,6 +111,7 @@ void FrontDoorPlayer::flyRun(Scene* scene) {
         m_current = autoplay::Summary();
         m_deadFrames = 0;
         m_matchCounted = false;
+        m_reliveTries = 0;
         ++m_runs;
     }
     EntityMgr* reg = EntityMgr::instance();
@@ -128,15 +129,22 @@ void FrontDoorPlayer::flyRun(Scene* scene) {
     m_deathDistance = m_current.distance;
     if (ActorSprite* craft = reg->getActorSprite(); craft && !craft->getIsDead() && flying)
         m_deadFrames = 0;
-    // After a death: decline a paid relive, then take the result screen's way to the hub.
+    // After a death: the paid relive (twice a run at most), then the result screen's way to
+    // the hub.
     if (SKYLayer* run = reg->getSKYLayer(); run && ++m_frame % kThinkFrames == 0) {
         if (auto* prize = childOf<GetItemCongratulations>(run)) {
             // A finished task's prize lies over the result and takes every touch: OK first.
             if (shown(prize->getMenu()) && !prize->getMenu()->getChildren().empty())
                 tapNode(prize->getMenu()->getChildren().front());
         } else if (GemRelive* offer = childOf<GemRelive>(run)) {
-            if (offer->getButtonMenu() && !offer->getButtonMenu()->getChildren().empty())
-                tapNode(offer->getButtonMenu()->getChildren().front());
+            // The paid relive: the first press buys the gems when they are short (the host's
+            // test purchase, if it accepts), the next one relives; after that it declines.
+            const Menu* buttons = offer->getButtonMenu();  // cancel, relive
+            if (buttons && buttons->getChildren().size() == 2) {
+                const bool relive = m_reliveTries < kReliveTries;
+                m_reliveTries += relive ? 1 : 0;
+                tapNode(relive ? buttons->getChildren().back() : buttons->getChildren().front());
+            }
         } else if (SKYGameOverLayer* result = childOf<SKYGameOverLayer>(run)) {
             if (shown(result->getButtonMenu()) && !result->getButtonMenu()->getChildren().empty())
                 tapNode(result->getButtonMenu()->getChildren().front());

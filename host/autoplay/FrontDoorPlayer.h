@@ -7,7 +7,8 @@
 // when the arena score pays for one, an entry it can afford, the item shop's start, the match
 // and its settlement, and back to the lobby; with no entry affordable it flies an endless run
 // for gold first. It acts only through taps at the middle of a
-// button. To find the buttons it reads the running scene's node tree (the run scene by its tag
+// button. A run's first deaths take the paid relive (buying its gems when short), later ones
+// decline it. To find the buttons it reads the running scene's node tree (the run scene by its tag
 // 1234; the start-up screen, the hub, prompts, the pause layer, the relive offer and the result
 // screen as children, and their menus); for the summary it reads the registry (`EntityMgr`): the
 // run layer, the background's distance, the status panel's score and coins, and the enemy bridge's
@@ -34,6 +35,8 @@ public:
     /// Simulated seconds a run may stay on screen after its death before the session gives up
     /// (the result screen's presentation takes a few).
     static constexpr double kStuckAfterDeathSeconds = 60;
+    /// Presses of the paid relive a run (the first may only buy the gems for it).
+    static constexpr int kReliveTries = 2;
 
     /// `online`: the player goes online on the start-up screen instead of offline; `arena`
     /// (online only): arena matches instead of endless runs.
@@ -78,6 +81,7 @@ private:
     bool m_online = false;
     bool m_arena = false;
     bool m_matchCounted = false;
+    int m_reliveTries = 0;
     int m_matches = 0;
     int m_wins = 0;
     unsigned m_frame = 0;

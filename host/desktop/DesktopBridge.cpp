@@ -99,7 +99,7 @@ int DesktopBridge::getNetState() {
 int DesktopBridge::askNetState() {
     const std::string& url = m_options.serverUrl;
     // Only a server on this machine counts: the desktop build plays against a local server.
-    if (!ServerAddress::isLoopbackHost(ServerAddress::host(url)))
+    if (m_options.noServer || !ServerAddress::isLoopbackHost(ServerAddress::host(url)))
         return 0;
     const Answer answer = askServer(url, kNetCheckMillis, nullptr);
     // Any HTTP answer means the server is up, whatever it says about the bare base URL.
@@ -164,7 +164,7 @@ bool DesktopBridge::creditOnServer(int uid, int price, int bonusGems, int& credi
         return false;
     }
     const std::string origin = ServerAddress::origin(m_options.serverUrl);
-    if (origin.empty() ||
+    if (m_options.noServer || origin.empty() ||
         !ServerAddress::isLoopbackHost(ServerAddress::host(m_options.serverUrl))) {
         KITE_ERROR("host: the test purchase needs a server on this machine; nothing credited");
         return false;

@@ -27,6 +27,8 @@ public:
         /// True when startServer can start one: until the player goes online the network
         /// counts as usable without a server running.
         bool serverOnDemand = false;
+        /// A replay plays: no server is ever asked (the network reads unusable).
+        bool noServer = false;
     };
 
     static constexpr const char* kPurchaseLog = "purchases.log";

@@ -375,6 +375,7 @@ int main(int argc, char** argv) {
         };
     }
     bo.serverUrl = o.serverUrl;
+    bo.noServer = !o.replay.empty();
     bo.writableDir = kite::FileUtils::getInstance()->getWritablePath();
     bo.testPurchase =
         o.purchase == skyhost::PurchaseAnswer::Accept
