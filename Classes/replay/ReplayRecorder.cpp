@@ -49,7 +49,7 @@ void ReplayRecorder::onRunBuilt() {
     m_run.start.pending.assign(
         m_pending.end() - long(std::min<size_t>(m_pending.size(), replay::kMaxPending)),
         m_pending.end());
-    m_unreplayable = false;
+    m_unreplayable.clear();
     // Built inside a step (from the loading screen), the run's first step is the next one.
     kite::Director* d = kite::Director::getInstance();
     m_base = d->getTotalFrames() + (d->isInStep() ? 1 : 0);
@@ -68,7 +68,7 @@ void ReplayRecorder::onGemsHandedIn(bool set, int count, bool inPurchase) {
     if (m_run.handIns.size() < replay::kMaxHandIns)
         m_run.handIns.push_back(in);
     else
-        m_unreplayable = true;
+        m_unreplayable = "more gem counts from the host than a replay keeps";
 }
 
 void ReplayRecorder::onRequest(const kite::Ref* target, net::SEL_HttpResponse callback) {
@@ -93,7 +93,12 @@ void ReplayRecorder::onReply(const kite::Ref* target, net::SEL_HttpResponse call
         return;
     replay::Reply reply = runsnapshot::noteReply(stepNow(), kind, transferred, body);
     if (body.size() > replay::kMaxReplyBytes || m_run.replies.size() >= replay::kMaxReplies) {
-        m_unreplayable = true;
+        m_unreplayable = "more or larger server replies than a replay keeps";
+        return;
+    }
+    // A replay is a file the player keeps and sends: the login token never goes into one.
+    if (body.find("\"utoken\"") != std::string::npos) {
+        m_unreplayable = "a server reply with the login token in it";
         return;
     }
     m_run.replies.push_back(std::move(reply));
@@ -153,10 +158,8 @@ void ReplayRecorder::endRun() {
                        m_run.inputs.end());
     std::erase_if(m_run.replies, [last](const replay::Reply& r) { return r.step > last; });
     std::erase_if(m_run.handIns, [last](const replay::HandIn& h) { return h.step > last; });
-    if (m_unreplayable) {
-        KITE_WARN(
-            "replay: a run was handed more or larger server replies than a replay keeps; "
-            "it is not recorded");
+    if (!m_unreplayable.empty()) {
+        KITE_WARN("replay: a run was handed %s; it is not recorded", m_unreplayable.c_str());
         m_run = replay::Run{};
         return;
     }

@@ -45,8 +45,9 @@ private:
     replay::File m_file;
     replay::Run m_run;
     bool m_recording = false;
-    /// A reply too large to keep reached the run: it cannot be replayed.
-    bool m_unreplayable = false;
+    /// Why the run under way cannot be recorded (a reply too large to keep, one with the
+    /// login token), or empty.
+    std::string m_unreplayable;
     unsigned m_base = 0;
     /// The requests on their way, by kind, oldest first.
     std::vector<uint8_t> m_pending;

@@ -49,6 +49,8 @@ LoopbackServer::Reply answer(const std::string& target) {
         return {200, R"({"ret":77,"useItemsID":)" + item[1].str() + "}", false};
     if (target.find("recharge_query") != std::string::npos)
         return {200, R"({"ret":90,"userInfo":{"diamond":0}})", false};
+    if (target.find("login") != std::string::npos)
+        return {200, R"({"ret":0,"userInfo":{"uid":3,"utoken":"SECRET"}})", false};
     return {200, R"({"ret":0})", false};
 }
 
@@ -70,11 +72,34 @@ protected:
         stopScreenWorld();
     }
 
-    /// A world like the game's at a run's start: online, with one start-sprint item, no gems.
+    /// A fresh world as the game's before a run.
     void startGame() {
         startScreenWorld(m_server.baseUrl(), SKY_TEST_RES_DIR);
         HostBridge::install(&m_host);
         runsetup::offlineStart();
+    }
+    /// An online run with one start-sprint item and no gems, on stage.
+    SKYLayer* startRun() {
+        EntityMgr* reg = EntityMgr::instance();
+        reg->setIsOnline(true);
+        UserInfo user;
+        user.setUtoken("TOKEN");
+        reg->setUserInfo(user);
+        reg->m_fightID = 12;
+        reg->m_gameParameter.m_itemInfo[kStartSprintSlot].number = 1;
+        reg->m_gameParameter.m_gemNumber = 0;
+        reg->setisFirstLogin(0);  // no guide marks to wait for
+        runsetup::applyChoice(runsetup::RunChoice());
+        runsetup::loadRunResources();
+        kite::Scene* scene = runsetup::buildRunScene();
+        if (!scene)
+            return nullptr;
+        kite::Director::getInstance()->runWithScene(scene);
+        return reg->getSKYLayer();
+    }
+    std::unique_ptr<ReplayRecorder> recorder() const {
+        return std::make_unique<ReplayRecorder>(kite::FileUtils::getInstance()->getWritablePath() +
+                                                "/online.bin");
     }
 
     LoopbackServer m_server;
@@ -83,29 +108,15 @@ protected:
 
 TEST_F(ReplayOnlineTest, AnOnlineRunWithAnItemUseAPurchaseAndAReliveReplaysWithoutTheServer) {
     startGame();
-    auto recorder = std::make_unique<ReplayRecorder>(
-        kite::FileUtils::getInstance()->getWritablePath() + "/online.bin");
+    auto recording = recorder();
     EntityMgr* reg = EntityMgr::instance();
-    reg->setIsOnline(true);
-    UserInfo user;
-    user.setUtoken("TOKEN");
-    reg->setUserInfo(user);
-    reg->m_fightID = 12;
-    reg->m_gameParameter.m_itemInfo[kStartSprintSlot].number = 1;
-    reg->m_gameParameter.m_gemNumber = 0;
-    reg->setisFirstLogin(0);  // no guide marks to wait for
-    runsetup::applyChoice(runsetup::RunChoice());
-    runsetup::loadRunResources();
-    kite::Scene* scene = runsetup::buildRunScene();
-    ASSERT_NE(scene, nullptr);
+    SKYLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
     kite::Director* d = kite::Director::getInstance();
-    d->runWithScene(scene);
 
     // The start-sprint offer is taken as soon as it shows, and the run waits (at the game's
     // pace) for the server to agree; the craft then flies on untouched until it dies, and its
     // first death takes the paid relive: the first press buys the gems, the second relives.
-    SKYLayer* run = reg->getSKYLayer();
-    ASSERT_NE(run, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return run->getChildByTag(SKYLayer::kStartItemTag); }, 5));
     tap(run->getChildByTag(SKYLayer::kStartItemTag)->getChildren().front()->getChildren().front());
     ASSERT_TRUE(pumpUntil(
@@ -125,9 +136,9 @@ TEST_F(ReplayOnlineTest, AnOnlineRunWithAnItemUseAPurchaseAndAReliveReplaysWitho
     // On, at the game's pace, until a recharge query of the relive dialog has been answered.
     Catcher<Recharge_queryInfo> queries(notify::kRechargeQueryDone);
     ASSERT_TRUE(pumpUntil([&] { return !queries.records.empty(); }, 10));
-    ASSERT_TRUE(recorder->finish()) << recorder->error();
-    const replay::File recorded = recorder->file();
-    recorder.reset();
+    ASSERT_TRUE(recording->finish()) << recording->error();
+    const replay::File recorded = recording->file();
+    recording.reset();
     const size_t requests = m_server.hits().size();
     stopScreenWorld();
 
@@ -157,6 +168,18 @@ TEST_F(ReplayOnlineTest, AnOnlineRunWithAnItemUseAPurchaseAndAReliveReplaysWitho
     EXPECT_EQ(m_server.hits().size(), requests);
     EXPECT_EQ(net::HttpProxy::instance()->pendingRequests(), 0u);
     EXPECT_FALSE(net::HttpProxy::instance()->isScripted());
+}
+
+TEST_F(ReplayOnlineTest, ARunHandedTheLoginTokenIsNotRecorded) {
+    startGame();
+    auto recording = recorder();
+    ASSERT_NE(startRun(), nullptr);
+    // A login answered while the run flies: its reply carries the token.
+    Catcher<LoginInfo> login(notify::kLoginDone);
+    EntityMgr::instance()->LoginHwnd().sendLoginRequest("device");
+    ASSERT_TRUE(pumpUntil([&] { return !login.records.empty(); }, 5));
+    ASSERT_TRUE(recording->finish()) << recording->error();
+    EXPECT_TRUE(recording->file().runs.empty());
 }
 
 }  // namespace
