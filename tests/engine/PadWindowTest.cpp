@@ -76,6 +76,7 @@ TEST_F(PadWindowTest, AControllerPluggedInDrivesThePadAndLetsGoWhenUnplugged) {
     const Case cases[] = {
         {SDL_CONTROLLER_BUTTON_A, PadButton::A},
         {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+        {SDL_CONTROLLER_BUTTON_BACK, PadButton::B},
         {SDL_CONTROLLER_BUTTON_X, PadButton::X},
         {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
         {SDL_CONTROLLER_BUTTON_START, PadButton::Start},

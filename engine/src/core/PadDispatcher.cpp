@@ -61,6 +61,7 @@ struct PadDispatcher::Impl : DelegateList<Handler> {
     bool stickPressing = false;
     PadButton stickButton = PadButton::Up;
     std::unique_ptr<PadFocus> focus;
+    std::vector<HandlerPtr> stepSnapshot;
 
     // Newest registration first: a screen opened over another takes the pad before it.
     bool offer(PadButton b, bool down) {
@@ -173,13 +174,16 @@ void PadDispatcher::step(float dt) {
     if (m_impl->handlers.empty() || !hostInput())
         return;
     const Vec2 direction = getDirection();
-    const std::vector<HandlerPtr> snapshot = m_impl->handlers;
+    // A snapshot in a kept buffer: a run's every step allocates nothing here.
+    std::vector<HandlerPtr>& snapshot = m_impl->stepSnapshot;
+    snapshot.assign(m_impl->handlers.begin(), m_impl->handlers.end());
     for (const HandlerPtr& h : snapshot) {
         if (h->removed)
             continue;
         KeepAlive keep(h->ref);
         h->delegate->padStep(direction, dt);
     }
+    snapshot.clear();
 }
 
 void PadDispatcher::tap(const Node* node) {

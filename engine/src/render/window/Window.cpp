@@ -52,6 +52,7 @@ struct ControllerButton {
 constexpr ControllerButton kControllerButtons[] = {
     {SDL_CONTROLLER_BUTTON_A, PadButton::A},
     {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::B},  // the pad's own Back (or Select) button
     {SDL_CONTROLLER_BUTTON_X, PadButton::X},
     {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
     {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
