@@ -330,16 +330,22 @@ void GameServer::runTransaction(Database& db, Job* const* jobs, size_t count) {
 }
 
 void GameServer::runJob(Database& db, Job& job) {
+    // The shared clock is read first in the transaction, with the token's player when the
+    // request has one.
+    PlayerStore players(db);
+    int64_t offset = 0;
+    const auto found = job.token ? players.uidByTokenHash(job.tokenHash, &offset) : std::nullopt;
+    if (job.token && !found) {
+        job.status = 401;
+        return;
+    }
+    if (!job.token)
+        offset = Clock::offset(db);
     Session s{
-        db, PlayerStore(db), m_random, m_clock.now(db), job.peer, m_options.newAccountsPerHour, {},
-        {}, &m_metrics};
+        db, players, m_random,  m_clock.local() + offset, job.peer, m_options.newAccountsPerHour,
+        {}, {},      &m_metrics};
     s.players.setReason(s.now, ledgerReason(*job.endpoint, job.params));
-    if (job.token) {
-        const auto found = s.players.uidByTokenHash(job.tokenHash);
-        if (!found) {
-            job.status = 401;
-            return;
-        }
+    if (found) {
         s.token = *job.token;
         s.player = *s.players.load(*found);
     }

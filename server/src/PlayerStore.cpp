@@ -118,12 +118,18 @@ std::optional<Player> PlayerStore::load(int64_t uid) {
     return readRow(st);
 }
 
-std::optional<int64_t> PlayerStore::uidByTokenHash(const std::string& hash) {
+std::optional<int64_t> PlayerStore::uidByTokenHash(const std::string& hash, int64_t* clockOffset) {
     // A banned player's token opens nothing, so their requests fare as an unknown token's.
+    // One row always, its uid NULL for a token that opens nothing.
     auto st = m_db.prepare(
-        "SELECT uid FROM players WHERE token_hash = ? AND uid NOT IN (SELECT uid FROM bans)");
+        "SELECT (SELECT uid FROM players WHERE token_hash = ? AND uid NOT IN (SELECT uid FROM"
+        " bans)), (SELECT offset_seconds FROM server_clock)");
     st.bindBlob(1, hash);
     if (!st.step())
+        return std::nullopt;
+    if (clockOffset)
+        *clockOffset = st.isNull(1) ? 0 : st.integer(1);
+    if (st.isNull(0))
         return std::nullopt;
     return st.integer(0);
 }

@@ -22,8 +22,10 @@ public:
     }
 
     std::optional<Player> load(int64_t uid);
-    /// The player the token (its hash) opens; none for a banned player.
-    std::optional<int64_t> uidByTokenHash(const std::string& hash);
+    /// The player the token (its hash) opens; none for a banned player. With `clockOffset`,
+    /// the same statement reads the shared clock's offset (Clock::offset) into it: every
+    /// request with a token needs both first, and one statement is one round trip fewer.
+    std::optional<int64_t> uidByTokenHash(const std::string& hash, int64_t* clockOffset = nullptr);
     bool isBanned(int64_t uid);
     std::optional<int64_t> uidByDevice(const std::string& deviceId);
     /// New account with the starting values and the default name "pilot<uid>"; nullopt (and
