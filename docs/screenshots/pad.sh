@@ -57,6 +57,9 @@ shot pad-prompt 820 $hub 0.5:Down*6 0.3:Left 0.3:Return 1.5:Down
 shot pad-setting 820 $hub 0.5:Down*6 0.3:Return 1.5:Down
 shopping="$hub 0.5:Down*6 0.3:Right 0.3:Return 2:Down"
 shot pad-shop 900 $shopping
+shot pad-select 900 $hub 0.3:Left 0.3:Down 0.3:Return 2:Right 0.3:Down
 flying="$shopping 0.5:Down*3 0.3:Return 5:Up"
 shot pad-run 1500 $flying 1:+space
 shot pad-pause 1500 $flying 1:p 1:Down
+# Nobody aims: the craft falls about 20 s into the run and the results come up.
+shot pad-gameover 2700 $shopping 0.5:Down*3 0.3:Return 25:Down
