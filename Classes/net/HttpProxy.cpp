@@ -121,16 +121,36 @@ void HttpProxy::releaseCurl() {
     }
 }
 
-int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
-                           const std::map<std::string, std::string>& params, void* userData) {
-    if (!target)
-        return 0;
+namespace {
+
+std::string joinQuery(const std::map<std::string, std::string>& params) {
     std::vector<std::string> pairs;
     pairs.reserve(params.size());
     for (const auto& [key, value] : params)
         pairs.push_back(key + "=" + value);
-    return sendRequest(type, target, callback,
-                       ans::AnsString::join(DATA_SPLITTER, pairs.begin(), pairs.end()), userData);
+    return ans::AnsString::join(HttpProxy::DATA_SPLITTER, pairs.begin(), pairs.end());
+}
+
+}  // namespace
+
+int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
+                           const std::map<std::string, std::string>& params, void* userData) {
+    if (!target)
+        return 0;
+    return sendRequest(type, target, callback, joinQuery(params), userData);
+}
+
+int HttpProxy::sendPost(kite::Ref* target, SEL_HttpResponse callback,
+                        const std::map<std::string, std::string>& params, std::string body,
+                        void* userData) {
+    if (!target)
+        return 0;
+    const std::string url = LOGINSERVER_URL + endpointOf(userData) + joinQuery(params);
+    auto* task = new TRequestData(url, target, callback, REQUEST_LOGIN_SERVER, userData);
+    task->m_body = std::move(body);
+    task->m_post = true;
+    m_requestPool.pushTask(task);
+    return 0;
 }
 
 int HttpProxy::sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,

@@ -58,6 +58,11 @@ public:
     /// The same with a ready query string.
     int sendRequest(RequestType type, kite::Ref* target, SEL_HttpResponse callback,
                     const std::string& query, void* userData);
+    /// Queues a POST of `body` (bytes, sent as they are) to base URL + endpoint + the
+    /// parameters, built as for a GET. It waits its turn in the same queue as the GETs.
+    int sendPost(kite::Ref* target, SEL_HttpResponse callback,
+                 const std::map<std::string, std::string>& params, std::string body,
+                 void* userData);
     /// Marks every queued task of the target, in all three queues, as aborted.
     void abortRequest(kite::Ref* target);
     /// Delivers at most one finished and one failed task (scheduled every frame).

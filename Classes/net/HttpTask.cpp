@@ -60,10 +60,21 @@ int TRequestData::operate() {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &xferInfo);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_slist* headers = nullptr;
+    if (m_post) {
+        // Bytes as they are, sent at once: no form encoding and no wait for a "100 Continue".
+        headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, m_body.data());
+    }
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     const CURLcode info = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     m_status = info == CURLE_OK ? status : 0;
     if (result != CURLE_OK && t_errorBuffer[0] == '\0') {
         // Some failures leave the buffer empty; the code's text still says what happened.

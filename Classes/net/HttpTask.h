@@ -1,5 +1,6 @@
 #pragma once
-// One HTTP GET of the server API: the URL, the body it collects, and whom to tell. A task
+// One HTTP request of the server API (a GET, or a POST with a body of bytes): the URL, the
+// body it collects, and whom to tell. A task
 // belongs to whichever queue of the proxy holds it; between the queues only one thread at a
 // time touches it, except `m_aborted`, which the main thread may set at any moment.
 #include <json/json.h>
@@ -45,6 +46,9 @@ public:
     RequestType m_type = REQUEST_LOGIN_SERVER;
     std::atomic<bool> m_aborted{false};
     void* m_userData = nullptr;
+    /// A POST's body (sent as bytes); `m_post` false makes a GET.
+    std::string m_body;
+    bool m_post = false;
     /// The HTTP status the transfer read (0 when none), for the main thread's log.
     long m_status = 0;
 };

@@ -124,6 +124,27 @@ void ReplayPlayer::answerPurchase() {
         handInAt(stepNow(), true);
 }
 
+void ReplayPlayer::onSettlement(int score, int gold, int distance) {
+    if (m_settlement || m_done)
+        return;
+    replay::RunEnd s;
+    const unsigned frames = kite::Director::getInstance()->getTotalFrames();
+    s.steps = frames > m_base ? frames - m_base : 0;
+    s.score = score;
+    s.coins = gold;
+    s.distance = distance;
+    s.kills = runsnapshot::figures().kills;
+    m_settlement = s;
+    // A run recorded up to its settlement (as a client sends it) stopped here, in the middle
+    // of the step before its recorded end: when it stands as recorded, it ends here too.
+    replay::RunEnd now = runsnapshot::figures();
+    now.steps = m_run.end.steps;
+    if (s.steps + 1 == m_run.end.steps && now == m_run.end) {
+        m_result = now;
+        m_done = true;
+    }
+}
+
 void ReplayPlayer::queueInputsOf(uint32_t step) {
     kite::Director* d = kite::Director::getInstance();
     using K = replay::Input::Kind;

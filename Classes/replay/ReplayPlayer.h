@@ -7,6 +7,7 @@
 // goes and, at the recorded end, the figures. The first step that went another way is kept;
 // the run plays on to its end all the same.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     /// The figures the run came to on playback (valid once done).
     const replay::RunEnd& result() const { return m_result; }
 
+    /// The figures the run's settlement reported on playback, with the kills at that step;
+    /// `steps` is the step it settled at. Empty until the run settles.
+    const std::optional<replay::RunEnd>& settlement() const { return m_settlement; }
+
     void onRunBuilt() override;
     void onBackground(bool) override {}
     void onGemsHandedIn(bool set, int count, bool inPurchase) override;
@@ -47,6 +52,7 @@ public:
                  const std::string& body) override;
     /// The host's answer to a purchase asked for now: the gems it handed in inside that call.
     void answerPurchase();
+    void onSettlement(int score, int gold, int distance) override;
 
 private:
     void onStep();
@@ -71,4 +77,5 @@ private:
     std::unique_ptr<HostBridge> m_host;
     HostBridge* m_hostBefore = nullptr;
     bool m_scriptedBefore = false;
+    std::optional<replay::RunEnd> m_settlement;
 };

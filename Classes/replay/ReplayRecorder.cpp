@@ -104,6 +104,23 @@ void ReplayRecorder::onReply(const kite::Ref* target, net::SEL_HttpResponse call
     m_run.replies.push_back(std::move(reply));
 }
 
+void ReplayRecorder::onSettlement(int, int, int) {
+    if (!m_recording || !m_onSettlement || !m_unreplayable.empty())
+        return;
+    // The run as it stands now, in the middle of the step that fixed its figures: it ends
+    // where the next step would begin, and a player of it stops at this very point. It goes
+    // out before the settlement request does.
+    const uint32_t step = stepNow();
+    replay::Run cut = m_run;
+    cut.end = runsnapshot::figures();
+    cut.end.steps = step + 1;
+    std::erase_if(cut.inputs, [step](const replay::Input& in) { return in.step > step; });
+    std::erase_if(cut.checksums, [step](const replay::Checksum& c) { return c.step > step; });
+    std::erase_if(cut.replies, [step](const replay::Reply& r) { return r.step > step; });
+    std::erase_if(cut.handIns, [step](const replay::HandIn& h) { return h.step > step; });
+    m_onSettlement(cut);
+}
+
 void ReplayRecorder::onInput(const kite::InputEvent& input) {
     using K = replay::Input::Kind;
     switch (input.kind) {
@@ -151,6 +168,10 @@ void ReplayRecorder::endRun() {
     if (!m_recording)
         return;
     m_recording = false;
+    if (m_path.empty()) {
+        m_run = replay::Run{};
+        return;
+    }
     // Inputs after the run's end never reached it.
     const uint32_t last = m_run.end.steps;
     m_run.inputs.erase(std::remove_if(m_run.inputs.begin(), m_run.inputs.end(),
@@ -174,6 +195,8 @@ void ReplayRecorder::endRun() {
 }
 
 bool ReplayRecorder::write() {
+    if (m_path.empty())
+        return true;
     std::string error;
     if (!replay::save(m_path, m_file, error)) {
         m_error = error;

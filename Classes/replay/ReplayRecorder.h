@@ -5,6 +5,9 @@
 // every gem count the host hands in, a checksum every second and the figures it ended with.
 // The file is written again after each run, so a session cut short keeps the runs it
 // finished. Make it before the game's first request: it counts the requests on their way.
+// Without a path it keeps no file: it only hands each run, as it stood at its settlement, to
+// the settlement handler (the client sends it to the server that checks the result).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,11 @@
 
 class ReplayRecorder : public replay::RunListener, public net::ReplyTap {
 public:
+    /// Receives the run as it stands when its settlement's figures are fixed, in the middle of
+    /// that step (a player of the run stops there too).
+    using SettlementHandler = std::function<void(const replay::Run& run)>;
+
+    /// Records into the file at `path`; an empty path keeps nothing but the settlement cuts.
     explicit ReplayRecorder(std::string path);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
@@ -31,6 +39,8 @@ public:
     void onRequest(const kite::Ref* target, net::SEL_HttpResponse callback) override;
     void onReply(const kite::Ref* target, net::SEL_HttpResponse callback, bool transferred,
                  const std::string& body) override;
+    void onSettlement(int score, int gold, int distance) override;
+    void setSettlementHandler(SettlementHandler handler) { m_onSettlement = std::move(handler); }
 
 private:
     void onInput(const kite::InputEvent& input);
@@ -51,4 +61,5 @@ private:
     unsigned m_base = 0;
     /// The requests on their way, by kind, oldest first.
     std::vector<uint8_t> m_pending;
+    SettlementHandler m_onSettlement;
 };

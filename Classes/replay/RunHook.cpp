@@ -22,6 +22,11 @@ void runBuilt() {
         g_listener->onRunBuilt();
 }
 
+void runSettles(int score, int gold, int distance) {
+    if (g_listener)
+        g_listener->onSettlement(score, gold, distance);
+}
+
 void moveApplication(bool background) {
     if (g_listener)
         g_listener->onBackground(background);

@@ -16,6 +16,9 @@ public:
     /// The host hands in gems: `set` to that count, else added; `inPurchase` inside the
     /// game's call asking for a payment.
     virtual void onGemsHandedIn(bool set, int count, bool inPurchase) = 0;
+    /// The run ends and fixes the figures its settlement reports: the score and gold with
+    /// their bonuses, and the distance flown.
+    virtual void onSettlement(int /*score*/, int /*gold*/, int /*distance*/) {}
 };
 
 /// The one listener (a recorder or a player), or null.
@@ -23,6 +26,8 @@ void setRunListener(RunListener* listener);
 RunListener* runListener();
 /// Called by the run layer as it is built.
 void runBuilt();
+/// Called by the run layer when the run ends for good, with its settlement's figures.
+void runSettles(int score, int gold, int distance);
 /// A host's: the application goes to the background or comes back.
 void moveApplication(bool background);
 /// The host hands in gems (before they are counted).

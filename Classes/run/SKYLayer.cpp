@@ -385,16 +385,19 @@ void SKYLayer::gameOver() {
     if (m_actorSprite)
         m_actorSprite->setM_bIsFire(false);
     EntityMgr* reg = EntityMgr::instance();
+    const CGameParameter& save = reg->m_gameParameter;
+    const int pet = save.m_currentPet, lucky = reg->getLuckyType();
+    m_finalCoins = bonusCoins(m_skyStatus ? m_skyStatus->getTimeCoins() : 0, pet, lucky);
+    m_finalScore = bonusScore(m_skyStatus ? m_skyStatus->getGameScore() : 0, pet, lucky);
+    // The arena's settlement reports the same figures: a replay of either run reaches them here.
+    replay::runSettles(m_finalScore, m_finalCoins,
+                       m_backgroundLayer ? m_backgroundLayer->getDistance() : 0);
     if (reg->LoginHwnd().getG_Ischallenging()) {
         if (AthleticsSettlement* settlement = AthleticsSettlement::create())
             addChild(settlement, 300);
         m_isReliving = false;
         return;
     }
-    const CGameParameter& save = reg->m_gameParameter;
-    const int pet = save.m_currentPet, lucky = reg->getLuckyType();
-    m_finalCoins = bonusCoins(m_skyStatus ? m_skyStatus->getTimeCoins() : 0, pet, lucky);
-    m_finalScore = bonusScore(m_skyStatus ? m_skyStatus->getGameScore() : 0, pet, lucky);
     if (reg->getIsOnline()) {
         requestGameOver(this, m_backgroundLayer);
     } else {

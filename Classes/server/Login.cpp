@@ -14,6 +14,7 @@
 #include "core/Notifications.h"
 #include "host/HostBridge.h"
 #include "hub/SkyOptionLayer.h"
+#include "kite/Log.h"
 #include "kite/NotificationCenter.h"
 #include "net/HttpProxy.h"
 #include "net/JsonField.h"
@@ -110,6 +111,7 @@ constexpr const char* kGameOver = "game_over?";
 constexpr const char* kJjc = "jjc?";
 constexpr const char* kJjcBegin = "jjc_pk_begin?";
 constexpr const char* kJjcEnd = "jjc_pk_end?";
+constexpr const char* kReplay = "replay?";
 constexpr const char* kJjc3DayReward = "jjc_get3DayReward?";
 constexpr const char* kScoreLottery = "score_lottery?";
 constexpr const char* kScoreExchange = "score_exchange_items?";
@@ -319,6 +321,13 @@ void Login::sendchouJiangRequest(std::string token) {
 
 void Login::sendduihuanRequest(std::string token, int itemId) {
     send(kScoreExchange, &Login::onRequestduihuan, {{"item_id", num(itemId)}, {"utoken", token}});
+}
+
+void Login::sendReplayRequest(std::string token, int fightId, std::string replayBytes) {
+    net::HttpProxy::instance()->sendPost(
+        this, static_cast<net::SEL_HttpResponse>(&Login::onRequestReplay),
+        {{"fightID", UrlEncode(num(fightId))}, {"utoken", UrlEncode(token)}},
+        std::move(replayBytes), const_cast<char*>(kReplay));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -854,6 +863,13 @@ void Login::onRequestduihuan(bool ok, Json::Value& reply, void*) {
     data.m_ret = JsonField::getInt(reply, "ret");
     data.m_score = JsonField::getInt(userInfoOf(reply), "score");
     post(notify::kDuihuanDone, &data);
+}
+
+// Nothing waits for it: the settlement's own reply says what the server made of the run.
+void Login::onRequestReplay(bool ok, Json::Value& reply, void*) {
+    if (!ok || JsonField::getInt(reply, "ret") != 0)
+        KITE_WARN("net: the server did not take the run's replay (ret %d)",
+                  ok ? JsonField::getInt(reply, "ret") : -1);
 }
 
 void Login::onRequestnotice(bool ok, Json::Value& reply, void*) {

@@ -58,6 +58,9 @@ public:
     void sendGetScoreRequest(std::string token);
     void sendchouJiangRequest(std::string token);
     void sendduihuanRequest(std::string token, int itemId);
+    /// Sends a run's replay (the bytes of a replay file of that one run) to the server that
+    /// checks its settlement: a POST of our own beside the API, keyed by the fight.
+    void sendReplayRequest(std::string token, int fightId, std::string replayBytes);
 
     /// Letters, digits and "-._~" stay; a space becomes "+"; any other byte "%XX".
     static std::string UrlEncode(const std::string& text);
@@ -90,6 +93,7 @@ public:
     void onRequestGetScore(bool ok, Json::Value& reply, void* endpoint);
     void onRequestchouJiang(bool ok, Json::Value& reply, void* endpoint);
     void onRequestduihuan(bool ok, Json::Value& reply, void* endpoint);
+    void onRequestReplay(bool ok, Json::Value& reply, void* endpoint);
 
     /// The host's goods name and price text of an item number ("0", "0" for others).
     static const char* hostItemName(int itemId);

@@ -155,6 +155,9 @@ bool apply(Options& o, const FlagSpec& f, const std::string& value, bool fromEnv
         case FlagId::Record:
             o.record = value;
             break;
+        case FlagId::RecordSettled:
+            o.recordSettled = value;
+            break;
         case FlagId::Replay:
             o.replay = value;
             break;
@@ -235,7 +238,8 @@ std::optional<Options> parseFlags(const std::vector<std::string>& args, std::str
         if (!apply(o, *f, value, false, error))
             return std::nullopt;
     }
-    if (!o.replay.empty() && (o.autoplay || !o.scene.empty() || !o.record.empty())) {
+    if (!o.replay.empty() &&
+        (o.autoplay || !o.scene.empty() || !o.record.empty() || !o.recordSettled.empty())) {
         // A replay plays its own runs: nothing else may drive the game meanwhile.
         error = "--replay plays alone: not with --autoplay, --scene or --record";
         return std::nullopt;

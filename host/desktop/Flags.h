@@ -31,6 +31,7 @@ enum class FlagId {
     AudioList,
     Boss,
     Record,
+    RecordSettled,
     Replay,
     Help,
     Version,
@@ -44,7 +45,7 @@ struct FlagSpec {
     const char* help;
 };
 
-inline constexpr std::array<FlagSpec, 25> kFlags{{
+inline constexpr std::array<FlagSpec, 26> kFlags{{
     {FlagId::Res, "--res", "SKY_RES", "DIR",
      "resource folder (default: ../share/sky beside the program, else PREFIX/share/sky; "
      "for the program in its build folder, the build's res/)"},
@@ -88,6 +89,9 @@ inline constexpr std::array<FlagSpec, 25> kFlags{{
      "2 machine, 3 crocodile ship, 4 monkey)"},
     {FlagId::Record, "--record", "SKY_RECORD", "FILE",
      "record the runs played (in the window or with --autoplay) into the replay FILE"},
+    {FlagId::RecordSettled, "--record-settled", "SKY_RECORD_SETTLED", "DIR",
+     "write each run as it stood at its settlement (the replay an online run sends the "
+     "server) into DIR as settled-N.bin"},
     {FlagId::Replay, "--replay", "SKY_REPLAY", "FILE",
      "play back the runs of the replay FILE (in the window or with --headless) and print "
      "the summary line; the exit status is 1 when a run goes another way than recorded"},
@@ -121,6 +125,7 @@ struct Options {
     std::string audioList;
     std::optional<int> boss;
     std::string record;
+    std::string recordSettled;
     std::string replay;
     bool help = false;
     bool version = false;

@@ -34,6 +34,7 @@
 #include "kite/Window.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/RunHook.h"
+#include "server/ReplayUpload.h"
 
 namespace {
 
@@ -70,8 +71,24 @@ void setBackground(bool background) {
     replay::moveApplication(background);
 }
 
-/// With --record: the recorder of the session's runs.
+/// The recorder of the session's runs: into the file of --record, and in any case each online
+/// run up to its settlement, whose replay goes to the server that checks it.
 std::unique_ptr<ReplayRecorder> g_recorder;
+
+/// With --record-settled: the run as the server would get it, in a file of its own.
+void writeSettled(const std::string& dir, const replay::Run& run) {
+    static int count = 0;
+    replay::File file;
+    file.build = replay::buildIdentity();
+    file.runs.push_back(run);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string path =
+        (std::filesystem::path(dir) / ("settled-" + std::to_string(++count) + ".bin")).string();
+    std::string error;
+    if (!replay::save(path, file, error))
+        std::fprintf(stderr, "sky: %s\n", error.c_str());
+}
 
 app::RunChoice runChoice(const skyhost::Options& o) {
     app::RunChoice c;
@@ -384,8 +401,14 @@ int main(int argc, char** argv) {
                                                               : DesktopBridge::TestPurchase::Ask);
     if (!o.headless)
         bo.confirm = confirmWithMessageBox;
-    if (!o.record.empty())
+    if (o.replay.empty()) {
         g_recorder = std::make_unique<ReplayRecorder>(o.record);
+        g_recorder->setSettlementHandler([dir = o.recordSettled](const replay::Run& run) {
+            replayupload::send(run);
+            if (!dir.empty())
+                writeSettled(dir, run);
+        });
+    }
     DesktopBridge bridge(bo);
     HostBridge::install(&bridge);
     bridge.handInValues(SKY_VERSION);

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,11 +16,14 @@
 #include "Clock.h"
 #include "ConsolePassword.h"
 #include "DemoContent.h"
+#include "Fights.h"
 #include "Ledger.h"
 #include "Moderation.h"
 #include "PgDatabase.h"
 #include "QueryString.h"
+#include "Replays.h"
 #include "Schema.h"
+#include "VerifierProcess.h"
 
 namespace skyserver {
 
@@ -43,6 +48,8 @@ constexpr const char* kUsage =
     "                                            list the players whose stored value differs\n"
     "  demo                                      two notices and three mails, into a database\n"
     "                                            that has none yet\n"
+    "  verify --fight ID [--verifier PATH]       replay the fight's stored run and print the\n"
+    "                                            verdict on its settlement (changes nothing)\n"
     "usage: skyserver admin console-password --file FILE [--user NAME]\n"
     "  writes the console's password file (mode 0600) for NAME (default operator), with\n"
     "  a salted hash of the password read from the first line of standard input\n"
@@ -102,6 +109,8 @@ bool takes(const std::string& command, const std::string& key) {
         return key == "file" || key == "user";
     if (command == "migrate")
         return key == "from" || key == "to";
+    if (command == "verify")
+        return key == "fight" || key == "verifier";
     return false;
 }
 
@@ -166,6 +175,42 @@ int runMigrate(const Options& opt, const std::string& dbPath) {
     }
 }
 
+/// The verifier beside this program, as the server finds it.
+std::string defaultVerifier() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto beside = self.parent_path() / "skyverify";
+    return !ec && std::filesystem::exists(beside, ec) ? beside.string() : std::string();
+}
+
+/// Replays the fight's stored run; 0 when the verdict on its settlement passes.
+int verifyFight(Database& db, int64_t fightId, const std::string& verifier) {
+    const auto fight = Fights::find(db, fightId);
+    const auto body = Replays::body(db, fightId);
+    if (!fight || !body) {
+        std::printf("fight %lld: %s\n", static_cast<long long>(fightId),
+                    fight ? "no replay stored" : "no such fight");
+        return 1;
+    }
+    const auto stored = Replays::verdictOf(db, fightId);
+    const Simulation s = simulate(verifier, *body, std::chrono::seconds(30));
+    if (fight->state != FightState::Settled) {
+        std::printf(
+            "fight %lld: not settled; the replay: %s, fight %lld, score %lld, gold %lld,"
+            " distance %lld, kills %lld%s%s\n",
+            static_cast<long long>(fightId), Replays::outcomeName(s.outcome),
+            static_cast<long long>(s.fight), static_cast<long long>(s.score),
+            static_cast<long long>(s.gold), static_cast<long long>(s.distance),
+            static_cast<long long>(s.kills), s.detail.empty() ? "" : ": ", s.detail.c_str());
+        return 1;
+    }
+    const Verdict v =
+        Replays::judge(s, {fight->record, fight->gold, fight->distance}, *fight, fight->settledAt);
+    std::printf("fight %lld: %s: %s (stored verdict: %s)\n", static_cast<long long>(fightId),
+                v.what.c_str(), v.detail.c_str(), stored ? stored->what.c_str() : "none");
+    return v.passed() ? 0 : 1;
+}
+
 }  // namespace
 
 int runAdminCommand(int argc, char** argv) {
@@ -209,7 +254,7 @@ int runAdminCommand(int argc, char** argv) {
         return usage("");
     if (command != "players" && command != "notice" && command != "mail" && command != "grant" &&
         command != "demo" && command != "ledger" && command != "audit" && command != "ban" &&
-        command != "unban")
+        command != "unban" && command != "verify")
         return usage("unknown command " + command);
     for (const auto& [key, value] : opt.values) {
         if (!takes(command, key))
@@ -315,6 +360,15 @@ int runAdminCommand(int argc, char** argv) {
                 return 1;
             std::printf("every balance matches the ledger\n");
             return 0;
+        }
+        if (command == "verify") {
+            if (!opt.has("fight"))
+                return usage("--fight ID is required");
+            const std::string verifier =
+                opt.has("verifier") ? opt.text("verifier") : defaultVerifier();
+            if (verifier.empty())
+                return usage("no verifier beside the program: give --verifier PATH");
+            return verifyFight(*db, opt.number("fight", 1, INT32_MAX, 0), verifier);
         }
         // The one command left: grant.
         if (!opt.has("uid"))

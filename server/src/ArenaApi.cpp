@@ -6,6 +6,7 @@
 #include "Endpoints.h"
 #include "Fights.h"
 #include "PlayerRules.h"
+#include "Verification.h"
 
 namespace skyserver::api {
 
@@ -114,6 +115,10 @@ Json::Value jjcEnd(Session& s, const QueryString& q) {
         return refusedSettlement(s);
     if (!plausibleRun(s, *fight, {runGold, record, distance}, "jjc_pk_end"))
         return refusedSettlement(s);
+    const Claim claim{record, runGold, distance};
+    const auto verdict = verification::gate(s, *fight, claim);
+    if (verdict && !verdict->passed())
+        return verification::refusal(s);
     creditCurrency(s, entry.costCurrency, -entry.cost);
     if (record > fight->opponentRecord) {
         creditCurrency(s, entry.rewardCurrency, entry.reward);
@@ -127,7 +132,9 @@ Json::Value jjcEnd(Session& s, const QueryString& q) {
     }
     credit(p.gems, -(rules::kGemsPerWeaponBoost * weaponBoosts + rules::kGemsPerHeal * heals +
                      rules::kGemsPerRelive * relives));
-    if (record > p.jjcMaxRecord || p.jjcTotal == 0) {
+    // With verified-only rankings an unchecked record waits for its verdict.
+    if (verification::countsForRanking(s, verdict) &&
+        (record > p.jjcMaxRecord || p.jjcTotal == 0)) {
         p.jjcMaxRecord = std::max(p.jjcMaxRecord, record);
         p.jjcMaxAt = s.now;
     }
@@ -142,6 +149,7 @@ Json::Value jjcEnd(Session& s, const QueryString& q) {
     r["userInfo"]["ugold"] = jsonInt(goldBeforeRun);
     r["taskFinishID"] = jsonInt(task);
     Fights::settle(s.db, fight->id, writeJson(r), s.now, runGold, record, distance);
+    verification::settled(s, *fight, verdict);
     return r;
 }
 

@@ -6,7 +6,7 @@ namespace skyserver {
 
 namespace {
 
-constexpr std::array<Endpoint, 24> kEndpoints{{
+constexpr std::array<Endpoint, 25> kEndpoints{{
     {"login", false, api::login},
     {"config_info", true, api::configInfo},
     {"login_reward", true, api::loginReward},
@@ -31,6 +31,7 @@ constexpr std::array<Endpoint, 24> kEndpoints{{
     {"jjc_get3DayReward", true, api::jjcThreeDayReward},
     {"score_lottery", true, api::scoreLottery},
     {"score_exchange_items", true, api::scoreExchange},
+    {"replay", true, api::uploadReplay, true},
 }};
 
 }  // namespace

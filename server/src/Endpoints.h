@@ -12,6 +12,7 @@ struct Endpoint {
     std::string_view name;
     bool needsToken;
     Handler handler;
+    bool takesBody = false;  // a POST with a body (the replay upload); every other is a GET
 };
 
 /// nullptr for an unknown name.
@@ -63,6 +64,8 @@ Json::Value scoreExchange(Session&, const QueryString&);
 Json::Value getNotice(Session&, const QueryString&);
 Json::Value getSystemInfo(Session&, const QueryString&);
 Json::Value getSystemInfoReward(Session&, const QueryString&);
+// Replays
+Json::Value uploadReplay(Session&, const QueryString&);
 }  // namespace api
 
 }  // namespace skyserver

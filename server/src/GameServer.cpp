@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::string_view kGamePrefix = "/v1/user/";
 constexpr std::string_view kAdminPrefix = "/admin/";
+constexpr std::string_view kReplayPath = "/v1/user/replay";
+// What every replay file starts with: anything else is not one.
+constexpr std::string_view kReplayMagic = "SKYR";
 constexpr size_t kMaxTokenBytes = 34;
 
 HttpReply status(int code) {
@@ -37,9 +40,11 @@ std::string ledgerReason(const Endpoint& endpoint, const QueryString& params) {
     std::string reason(endpoint.name);
     for (const char* key : {"fightID", "item_id", "pk_player_uid"}) {
         const std::string* value = params.find(key);
-        if (value && parseDecimal(*value, INT32_MIN, INT32_MAX)) {
+        const auto number = value ? parseDecimal(*value, INT32_MIN, INT32_MAX) : std::nullopt;
+        if (number) {
+            // The number as the server writes it, so that a verdict finds the rows again.
             const bool mail = endpoint.name == "get_system_info_reward";
-            reason += std::string(" ") + (mail ? "mail" : key) + "=" + *value;
+            reason += std::string(" ") + (mail ? "mail" : key) + "=" + std::to_string(*number);
         }
     }
     return reason;
@@ -53,10 +58,12 @@ struct GameServer::Job {
     const std::string* token;  // points into params
     std::string tokenHash;
     const std::string& peer;
+    std::string_view requestBody;
     // Filled in by the database thread.
     int status = 500;
     Json::Value body;
     int64_t uid = 0;
+    int64_t verifyFight = 0;  // the handler asks for this fight's verification
     bool done = false;
 };
 
@@ -97,7 +104,60 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
         server->startCheckpointer(dbPath);
     if (server->m_batched)
         server->m_dbThread = std::thread([raw = server.get()] { raw->runDatabaseThread(); });
+    if (!options.verifier.program.empty())
+        server->startVerifiers();
     return server;
+}
+
+void GameServer::startVerifiers() {
+    m_verifier = std::make_unique<VerifierPool>(
+        m_options.verifier, [this](const auto& work) { withDatabase(work); },
+        [this](Database& db, int64_t fightId) {
+            verification::conclude(db, fightId, m_clock.now(db), m_options.verify);
+        });
+    // Replays a stopped server left unchecked, and verdicts it left unsaid.
+    std::vector<int64_t> left;
+    withDatabase([&](Database& db) {
+        auto st = db.prepare(
+            "SELECT r.fight_id FROM replays r JOIN fights f ON f.id = r.fight_id"
+            " WHERE r.outcome IS NULL OR f.verdict = 'pending' ORDER BY r.fight_id");
+        while (st.step())
+            left.push_back(st.integer(0));
+    });
+    for (const int64_t fight : left)
+        m_verifier->submit(fight);
+}
+
+void GameServer::withDatabase(const std::function<void(Database&)>& work) {
+    const StorePool::Lease db = m_store.acquire();
+    if (m_lost)
+        throw DbError("the database is gone");
+    work(db.db());
+}
+
+bool GameServer::isReplayUpload(std::string_view path) {
+    return path.size() >= kReplayPath.size() &&
+           path.substr(path.size() - kReplayPath.size()) == kReplayPath;
+}
+
+void GameServer::awaitVerdict(int64_t fightId) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + kVerdictWait;
+    for (;;) {
+        m_verifier->waitFor(fightId, deadline);
+        bool ran = false, stored = false;
+        withDatabase([&](Database& db) {
+            const auto s = Replays::stored(db, fightId);
+            stored = s.has_value();
+            ran = s && s->ran;
+        });
+        const auto now = std::chrono::steady_clock::now();
+        if (ran || now >= deadline || (!stored && now >= start + kReplayGrace))
+            return;
+        if (stored)
+            m_verifier->submit(fightId);  // in the store but queued nowhere here
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 void GameServer::startCheckpointer(const std::string& dbPath) {
@@ -137,6 +197,7 @@ void GameServer::reportLost() {
 }
 
 GameServer::~GameServer() {
+    m_verifier.reset();  // its workers finish the verifier they run and leave
     {
         std::lock_guard lock(m_queueMutex);
         m_queueStopping = true;
@@ -195,11 +256,12 @@ const std::string& GameServer::peerOf(const HttpRequest& request) const {
 }
 
 HttpReply GameServer::route(const HttpRequest& request, Trace& trace) {
-    if (request.target.size() > kMaxTargetBytes || request.body.size() > kMaxBodyBytes) {
-        return status(413);
-    }
     const size_t q = request.target.find('?');
     const std::string_view path = std::string_view(request.target).substr(0, q);
+    const size_t maxBody = isReplayUpload(path) ? Replays::kMaxBytes : kMaxBodyBytes;
+    if (request.target.size() > kMaxTargetBytes || request.body.size() > maxBody) {
+        return status(413);
+    }
     const std::string_view query = q == std::string::npos
                                        ? std::string_view()
                                        : std::string_view(request.target).substr(q + 1);
@@ -220,11 +282,12 @@ HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view na
     if (!endpoint)
         return status(404);
     trace.what = endpoint->name;
-    if (request.method != "GET")
+    if (request.method != (endpoint->takesBody ? "POST" : "GET"))
         return status(405);
-    if (!request.body.empty())
+    if (endpoint->takesBody ? request.body.substr(0, kReplayMagic.size()) != kReplayMagic
+                            : !request.body.empty())
         return status(400);
-    Job job{endpoint, {}, nullptr, {}, peerOf(request), 500, {}, 0, false};
+    Job job{endpoint, {}, nullptr, {}, peerOf(request), request.body, 500, {}, 0, 0, false};
     try {
         job.params = QueryString::parse(query);
     } catch (const BadRequest&) {
@@ -235,6 +298,12 @@ HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view na
         if (!job.token || job.token->empty() || job.token->size() > kMaxTokenBytes)
             return status(401);
         job.tokenHash = Token::hash(*job.token);
+    }
+    const bool settlement = endpoint->name == "game_over" || endpoint->name == "jjc_pk_end";
+    if (settlement && m_verifier && m_options.verify.verifyRuns) {
+        const std::string* fight = job.params.find("fightID");
+        if (const auto id = fight ? parseDecimal(*fight, 1, INT32_MAX) : std::nullopt)
+            awaitVerdict(*id);
     }
     if (m_batched) {
         std::unique_lock lock(m_queueMutex);
@@ -254,6 +323,9 @@ HttpReply GameServer::handleGame(const HttpRequest& request, std::string_view na
     trace.uid = job.uid;
     if (job.status != 200)
         return status(job.status);
+    // Committed: the verifier reads what this request stored.
+    if (job.verifyFight != 0 && m_verifier)
+        m_verifier->submit(job.verifyFight);
     trace.ret = job.body["ret"].asInt();
     return ok(job.body);
 }
@@ -341,9 +413,18 @@ void GameServer::runJob(Database& db, Job& job) {
     }
     if (!job.token)
         offset = Clock::offset(db);
-    Session s{
-        db, players, m_random,  m_clock.local() + offset, job.peer, m_options.newAccountsPerHour,
-        {}, {},      &m_metrics};
+    Session s{db,
+              players,
+              m_random,
+              m_clock.local() + offset,
+              job.peer,
+              m_options.newAccountsPerHour,
+              {},
+              {},
+              &m_metrics,
+              job.requestBody,
+              &m_options.verify,
+              0};
     s.players.setReason(s.now, ledgerReason(*job.endpoint, job.params));
     if (found) {
         s.token = *job.token;
@@ -354,6 +435,7 @@ void GameServer::runJob(Database& db, Job& job) {
     if (s.player.uid != 0 && !(s.player == before))
         s.players.save(s.player, before.uid != 0 ? &before : nullptr);
     job.uid = s.player.uid;
+    job.verifyFight = s.verifyFight;
     job.status = 200;
 }
 

@@ -22,6 +22,8 @@
 #include "Metrics.h"
 #include "Random.h"
 #include "StorePool.h"
+#include "Verification.h"
+#include "VerifierPool.h"
 
 namespace skyserver {
 
@@ -33,6 +35,8 @@ struct ServerOptions {
     int64_t newAccountsPerHour = 1000;  // accounts one peer may create
     int dbConnections = 0;              // PostgreSQL connections; 0: defaultDbConnections()
     bool behindProxy = false;           // a loopback peer's X-Real-IP names the player's address
+    VerifierSettings verifier{};        // the verifier program and its pool; none: no checks
+    VerifyOptions verify{};             // what the verdicts decide
 };
 
 /// PostgreSQL connections a process opens when not told: one per core, 2 to 16.
@@ -74,6 +78,17 @@ public:
     static bool isLoopback(const std::string& address);
     static constexpr size_t kMaxTargetBytes = 4096;
     static constexpr size_t kMaxBodyBytes = 4096;
+    /// With --verify-runs: how long a settlement waits for its replay's verdict, and for a
+    /// replay that has not come at all (well inside the game's 10 s time-out).
+    static constexpr std::chrono::milliseconds kVerdictWait{4000};
+    static constexpr std::chrono::milliseconds kReplayGrace{1000};
+    /// True for a path that ends in the replay upload's endpoint.
+    static bool isReplayUpload(std::string_view path);
+
+    /// Runs `work` on a connection of the server's store, between its requests' transactions.
+    void withDatabase(const std::function<void(Database&)>& work);
+    /// The verifier pool; null when the server runs without a verifier.
+    VerifierPool* verifiers() { return m_verifier.get(); }
 
 private:
     GameServer(std::vector<std::unique_ptr<Database>> connections, ServerOptions options);
@@ -94,6 +109,9 @@ private:
     /// before its commit.
     void runTransaction(Database& db, Job* const* jobs, size_t count);
     void runJob(Database& db, Job& job);
+    /// With --verify-runs, before a settlement runs: until its fight's replay was simulated.
+    void awaitVerdict(int64_t fightId);
+    void startVerifiers();
     HttpReply handleGame(const HttpRequest& request, std::string_view name, std::string_view query,
                          Trace& trace);
     HttpReply handleAdmin(const HttpRequest& request, std::string_view path, std::string_view query,
@@ -122,6 +140,8 @@ private:
 
     std::atomic<bool> m_lost{false};
     std::function<void()> m_onLost;
+
+    std::unique_ptr<VerifierPool> m_verifier;  // last: its workers use the store above
 };
 
 }  // namespace skyserver

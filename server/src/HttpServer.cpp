@@ -12,6 +12,8 @@
 
 #include "ConnectionPool.h"
 #include "ConnectionStream.h"
+#include "QueryString.h"
+#include "Replays.h"
 
 namespace skyserver {
 
@@ -26,6 +28,13 @@ constexpr size_t kRequestsPerConnection = 1'000'000;
 bool hasBody(const httplib::Request& req) {
     return req.has_header("Transfer-Encoding") ||
            (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+}
+
+/// True when the declared body length is a plain number no larger than `limit`.
+bool lengthWithin(const httplib::Request& req, size_t limit) {
+    const std::string value = req.get_header_value("Content-Length");
+    const auto n = parseDecimal(value, 0, static_cast<int64_t>(limit));
+    return n.has_value();
 }
 
 }  // namespace
@@ -97,7 +106,8 @@ private:
 
 HttpServer::HttpServer(GameServer& game, HttpLimits limits)
     : m_game(game), m_http(std::make_unique<Transport>(limits, game.metrics())) {
-    m_http->set_payload_max_length(GameServer::kMaxBodyBytes);
+    // The largest body taken is a replay's; GameServer holds every other body to its own limit.
+    m_http->set_payload_max_length(Replays::kMaxBytes);
     m_http->set_tcp_nodelay(true);
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {
         const HttpReply reply = m_game.handle(
@@ -113,14 +123,19 @@ HttpServer::HttpServer(GameServer& game, HttpLimits limits)
         t_closeAfterReply = true;
     };
     // Every request is answered here, before httplib's own routing: no redirects, no static
-    // files, one parser for the query. The one exception is a POST to the admin path, whose
-    // form body httplib reads only after this stage; it goes through the route below.
+    // files, one parser for the query. The exceptions are a POST to the admin path and the
+    // replay upload, whose bodies httplib reads only after this stage; they go through the
+    // routes below.
     m_http->set_pre_routing_handler(
         [answer, refuse](const httplib::Request& req, httplib::Response& res) {
+            const bool upload = req.method == "POST" && GameServer::isReplayUpload(req.path);
             const bool adminPost = req.method == "POST" && req.path.rfind("/admin/", 0) == 0;
-            if (adminPost && !req.has_header("Content-Length")) {
+            const size_t limit = upload ? Replays::kMaxBytes : GameServer::kMaxBodyBytes;
+            if ((adminPost || upload) && !req.has_header("Content-Length")) {
                 refuse(res, 411);  // a body without a length would be read until the peer closes
-            } else if (adminPost) {
+            } else if ((adminPost || upload) && !lengthWithin(req, limit)) {
+                refuse(res, 413);  // refused before a byte of it is read
+            } else if (adminPost || upload) {
                 return httplib::Server::HandlerResponse::Unhandled;
             } else if (hasBody(req)) {
                 refuse(res, req.method == "GET" ? 400 : 405);  // game requests carry no body
@@ -130,6 +145,7 @@ HttpServer::HttpServer(GameServer& game, HttpLimits limits)
             return httplib::Server::HandlerResponse::Handled;
         });
     m_http->Post(R"(/admin/.*)", answer);
+    m_http->Post(R"(.*/v1/user/replay)", answer);
 }
 
 HttpServer::~HttpServer() = default;

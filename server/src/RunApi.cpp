@@ -7,6 +7,7 @@
 #include "Fights.h"
 #include "Log.h"
 #include "PlayerRules.h"
+#include "Verification.h"
 
 namespace skyserver::api {
 
@@ -150,6 +151,10 @@ Json::Value gameOver(Session& s, const QueryString& q) {
         return readJson(fight->reply);
     if (!plausibleRun(s, *fight, {gold, record, distance}, "game_over"))
         return refused();
+    const Claim claim{record, gold, distance};
+    const auto verdict = verification::gate(s, *fight, claim);
+    if (verdict && !verdict->passed())
+        return verification::refusal(s);
 
     // Item counts only cost the player gems; counts the run cannot have used are noted.
     const int64_t seconds = std::max<int64_t>(0, s.now - fight->startedAt);
@@ -167,6 +172,7 @@ Json::Value gameOver(Session& s, const QueryString& q) {
     Json::Value r = replyWith(s, kOverOk);
     r["taskFinishID"] = jsonInt(task);
     Fights::settle(s.db, fight->id, writeJson(r), s.now, gold, record, distance);
+    verification::settled(s, *fight, verdict);
     return r;
 }
 

@@ -201,8 +201,30 @@ CREATE TABLE server_clock (offset_seconds {int} NOT NULL);
 INSERT INTO server_clock (offset_seconds) VALUES (0);
 )sql";
 
-constexpr std::array<const char*, 7> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
-                                                 kVersion5, kVersion6, kVersion7};
+// Results checked by replaying them (Replays.h): the replays clients send, each fight's verdict
+// on the figures its settlement claimed, and the players whose results failed the check.
+constexpr const char* kVersion8 = R"sql(
+CREATE TABLE replays (
+    fight_id {int} PRIMARY KEY,
+    uid {int} NOT NULL,
+    body {blob} NOT NULL,
+    received_at {int} NOT NULL,
+    outcome TEXT,
+    sim_fight {int} NOT NULL DEFAULT 0,
+    sim_score {int} NOT NULL DEFAULT 0,
+    sim_gold {int} NOT NULL DEFAULT 0,
+    sim_distance {int} NOT NULL DEFAULT 0,
+    sim_kills {int} NOT NULL DEFAULT 0,
+    sim_steps {int} NOT NULL DEFAULT 0,
+    detail TEXT NOT NULL DEFAULT ''
+);
+ALTER TABLE fights ADD COLUMN verdict TEXT;
+ALTER TABLE fights ADD COLUMN verdict_detail TEXT NOT NULL DEFAULT '';
+ALTER TABLE players ADD COLUMN flagged {int} NOT NULL DEFAULT 0;
+)sql";
+
+constexpr std::array<const char*, 8> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
+                                                 kVersion5, kVersion6, kVersion7, kVersion8};
 
 /// What the players hold when the ledger starts: their first rows.
 void openLedger(Database& db, int64_t now) {

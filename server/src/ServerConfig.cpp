@@ -38,6 +38,12 @@ constexpr const char* kHelp =
     "                         request at a time (1-64; default: one per core, 2-16)\n"
     "  --clock-rate N         run the game clock N times (1-1000) as fast as the system\n"
     "                         clock, for tests of a game that plays faster (default 1)\n"
+    "  --verifier PATH        the verifier program that replays runs to check their\n"
+    "                         results (default: skyverify beside the program, if there)\n"
+    "  --verifiers N          verifier processes at once (default 2; at most the cores)\n"
+    "  --verify-runs          a settlement waits for its replay's verdict and is refused\n"
+    "                         (ret 120) unless the replay reaches the figures it claims\n"
+    "  --rank-verified-only   arena results reach the rankings only once verified\n"
     "  --verbose              one log line per request: endpoint, uid, status, ret\n"
     "  --help                 show this list and exit\n"
     "  --version              show the version and exit\n"
@@ -105,6 +111,19 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
             return false;
         }
         config.options.dbConnections = static_cast<int>(*count);
+    } else if (key == "verifier") {
+        config.options.verifier.program = value;
+    } else if (key == "verifiers") {
+        const auto n = parseDecimal(value, 1, 1024);
+        if (!n) {
+            error = "verifiers needs a whole number from 1, not '" + value + "'";
+            return false;
+        }
+        config.options.verifier.processes = static_cast<int>(*n);
+    } else if (key == "verify-runs") {
+        return onOff(config.options.verify.verifyRuns);
+    } else if (key == "rank-verified-only") {
+        return onOff(config.options.verify.rankVerifiedOnly);
     } else if (key == "admin-loopback") {
         return onOff(config.options.adminLoopback);
     } else if (key == "verbose") {
@@ -121,7 +140,7 @@ bool apply(ServerConfig& config, const std::string& key, const std::string& valu
 bool takesValue(const std::string& key) {
     return key == "db" || key == "listen" || key == "console" || key == "seed" ||
            key == "console-password-file" || key == "clock-rate" || key == "accounts-per-hour" ||
-           key == "db-connections" || key == "config";
+           key == "db-connections" || key == "config" || key == "verifier" || key == "verifiers";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // What the server runs with: built-in defaults, then a configuration file, then the command
 // line. The file holds `key = value` lines whose keys are the long options without their
 // dashes (`listen`, `console`, `console-password-file`, `db`, `db-connections`, `admin-loopback`,
-// `behind-proxy`, `seed`, `accounts-per-hour`, `clock-rate`, `verbose`); `#` starts a comment.
+// `behind-proxy`, `seed`, `accounts-per-hour`, `clock-rate`, `verifier`, `verifiers`,
+// `verify-runs`, `rank-verified-only`, `verbose`); `#` starts a comment.
 
 #include <filesystem>
 #include <string>

@@ -15,6 +15,8 @@
 
 namespace skyserver {
 
+struct VerifyOptions;
+
 struct Session {
     Database& db;
     PlayerStore players;
@@ -24,7 +26,10 @@ struct Session {
     int64_t newAccountsPerHour;  // from one peer
     std::string token;           // the token this request carried (empty for login)
     Player player;
-    Metrics* metrics = nullptr;  // the server's counters; none in offline tools
+    Metrics* metrics = nullptr;             // the server's counters; none in offline tools
+    std::string_view body;                  // a POST's body (the replay upload's)
+    const VerifyOptions* verify = nullptr;  // how results are checked; none in offline tools
+    int64_t verifyFight = 0;                // set by a handler: verify this fight after commit
 };
 
 /// A JSON integer that always fits the client's int32 fields.

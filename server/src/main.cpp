@@ -1,7 +1,7 @@
 // skyserver [--config FILE] [--db FILE] [--listen HOST:PORT] [--console HOST:PORT]
 //           [--console-password-file FILE]
-//           [--admin-loopback] [--seed N]
-//           [--clock-rate N] [--verbose]
+//           [--admin-loopback] [--seed N] [--clock-rate N] [--verifier PATH]
+//           [--verifiers N] [--verify-runs] [--rank-verified-only] [--verbose]
 // skyserver admin --db FILE COMMAND ...
 
 #include <signal.h>
@@ -24,6 +24,11 @@
 #include "Log.h"
 #include "QueryString.h"
 #include "ServerConfig.h"
+
+#ifndef SKYSERVER_BUILD_DIR
+#define SKYSERVER_BUILD_DIR ""
+#define SKYSERVER_BUILD_VERIFIER ""
+#endif
 
 namespace {
 
@@ -75,7 +80,21 @@ int main(int argc, char** argv) {
     }
     const std::string& dbPath = config.db;
     const std::string& listen = config.listen;
-    const ServerOptions& options = config.options;
+    ServerOptions& options = config.options;
+    if (options.verifier.program.empty()) {
+        // An installed server finds the verifier beside itself, the one in its build folder
+        // the verifier of that build.
+        std::error_code ec;
+        const std::filesystem::path dir = programDir();
+        const std::filesystem::path beside = dir / "skyverify";
+        if (!dir.empty() && std::filesystem::exists(beside, ec))
+            options.verifier.program = beside.string();
+        else if (!dir.empty() && std::filesystem::equivalent(dir, SKYSERVER_BUILD_DIR, ec) &&
+                 std::filesystem::exists(SKYSERVER_BUILD_VERIFIER, ec))
+            options.verifier.program = SKYSERVER_BUILD_VERIFIER;
+    }
+    if (options.verify.verifyRuns && options.verifier.program.empty())
+        return usage("--verify-runs needs a verifier (--verifier PATH)");
     if (dbPath.empty())
         return usage("--db FILE is required (or db in the configuration file)");
     std::string host;
@@ -117,6 +136,10 @@ int main(int argc, char** argv) {
         Log::error("cannot open database: " + error);
         return 1;
     }
+    if (VerifierPool* pool = game->verifiers())
+        Log::info("results checked by " + std::to_string(pool->processes()) + " verifier " +
+                  (pool->processes() == 1 ? "process" : "processes") +
+                  (options.verify.verifyRuns ? ", settlements wait for them" : ""));
     // A database file deleted under the server: stop rather than answer into nothing.
     game->setOnLost([] { kill(getpid(), SIGTERM); });
     HttpServer http(*game);

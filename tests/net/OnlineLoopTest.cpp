@@ -3,6 +3,8 @@
 // opens a run, the run ends with the game-over request, and the player is back in the hub
 // for another run. The server's database then holds the settled run. In arena play the player
 // goes from the lobby through matches and back, and the server keeps the game's arena score.
+// The server checks every result by replaying it (--verify-runs): a settlement whose replay
+// did not reach its figures would be refused and the loop would stop.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,10 @@
 #ifndef SKY_BINARY
 #error "SKY_BINARY must name the built desktop program"
 #endif
+
+// The server of these tests replays each run the game sends it and settles only verified ones.
+const std::vector<std::string> kVerifyingServer = {"--clock-rate", "100", "--verifier",
+                                                   SKYVERIFY_BINARY, "--verify-runs"};
 
 using namespace nettest;
 
@@ -65,7 +71,7 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
 #endif
     // The program plays its ten minutes in some seconds; the server's clock keeps up with it,
     // so the runs' results fit the time they took on it.
-    SkyServer server({"--clock-rate", "100"});
+    SkyServer server(kVerifyingServer);
     ASSERT_TRUE(server.started());
     const std::string writable = (server.database().parent_path() / "writable").string();
     int status = -1;
@@ -76,6 +82,17 @@ TEST(OnlineLoop, AutoplayPlaysOnlineFromLoginToTheHubAndTheServerKeepsTheRun) {
     // A second run means the first one ended, was settled and led back to the hub.
     EXPECT_GE(std::stoi(m[1]), 2) << out;
     EXPECT_GE(std::stoi(m[2]), 1) << out;
+    // Each run's replay reached the server and its settlement was verified by it: replayed
+    // again by the operator's command, each is verified still (the player's fights are the
+    // only ones, numbered from 1).
+    for (int fight = 1; fight <= std::stoi(m[1]) - 1; ++fight) {
+        std::string verdict;
+        EXPECT_EQ(server.admin(
+                      {"verify", "--fight", std::to_string(fight), "--verifier", SKYVERIFY_BINARY},
+                      &verdict),
+                  0);
+        EXPECT_NE(verdict.find(": verified: "), std::string::npos) << verdict;
+    }
     // A new player: the bot followed the first-run guide's marks to the end of their chain.
     EXPECT_NE(out.find(" guide_step=20 "), std::string::npos) << out;
 
@@ -96,7 +113,7 @@ TEST(OnlineLoop, ArenaAutoplayPlaysMatchesAndTheServerKeepsTheGamesArenaScore) {
     GTEST_SKIP() << "ten simulated minutes take too long instrumented; the game tests play "
                     "ten matches on the headless director";
 #endif
-    SkyServer server({"--clock-rate", "100"});
+    SkyServer server(kVerifyingServer);
     ASSERT_TRUE(server.started());
     const std::string writable = (server.database().parent_path() / "writable").string();
     int status = -1;
