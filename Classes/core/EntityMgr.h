@@ -7,6 +7,7 @@
 #include "ans/Singleton.h"
 #include "core/CGameParameter.h"
 #include "core/IntStack.h"
+#include "core/RunPools.h"
 #include "core/UserInfo.h"
 #include "kite/Ref.h"
 #include "server/Login.h"
@@ -89,6 +90,7 @@ public:
     const std::string& getMacAddress() const { return m_macAddress; }
     /// The server client held by the registry.
     Login& LoginHwnd() { return m_login; }
+    RunPools& getRunPools() { return m_runPools; }
 
     CGameParameter m_gameParameter;
     int m_modifyUserProfileCount = 0;
@@ -98,6 +100,7 @@ public:
     int m_rechargeGiveDiamond[6] = {};
 
 private:
+    RunPools m_runPools;
     ActorSprite* m_actorSprite = nullptr;
     EnemyManager* m_enemyManager = nullptr;
     SkyStatus* m_skyStatus = nullptr;

@@ -553,7 +553,20 @@ void ActorSprite::addBulletStep2(int stream, const char* frameName) {
     SpriteFrame* frame = framesprite::frameOrFallback(frameName);
     if (!frame)
         return;
-    Sprite* bullet = Sprite::createWithSpriteFrame(frame);
+    // A shot that has flown and left is used again; what a shot's flight may change on it
+    // (its picture's stream, its size, a catch's hiding and pause) is set back first.
+    RunPools& pools = EntityMgr::instance()->getRunPools();
+    Sprite* bullet = pools.bullets.take();
+    if (bullet) {
+        bullet->setDisplayFrame(frame);
+        bullet->setScale(1);
+        bullet->setVisible(true);
+        if (bullet->isSchedulerAndActionsPaused())
+            bullet->resumeSchedulerAndActions();
+    } else {
+        bullet = Sprite::createWithSpriteFrame(frame);
+        pools.bullets.keep(bullet);
+    }
     bullet->setPosition(start);
     bullet->setRotation(a);
     Node* holder = nullptr;

@@ -126,21 +126,30 @@ bool SkyStatus::craftAlive() const {
 }
 
 void SkyStatus::floatNumber(int amount) {
-    LabelAtlas* gain =
-        LabelAtlas::create(":" + std::to_string(amount), "showNumber.png", 22, 28, '0');
-    if (!gain)
-        return;
-    gain->setAnchorPoint(Vec2(0.5f, 0.5f));
+    // Each coin and score floats its number: a label that has risen and left is used again,
+    // with its rise (kept as its user object; it calls nothing but the label, which may
+    // outlive this run).
+    const std::string text = ":" + std::to_string(amount);
+    RunPools& pools = EntityMgr::instance()->getRunPools();
+    LabelAtlas* gain = pools.floatingNumbers.take();
+    if (gain) {
+        gain->setString(text);
+        gain->setVisible(true);
+    } else {
+        gain = LabelAtlas::create(text, "showNumber.png", 22, 28, '0');
+        if (!gain)
+            return;
+        gain->setAnchorPoint(Vec2(0.5f, 0.5f));
+        gain->setUserObject(
+            Sequence::create(MoveBy::create(0.3f, Vec2(0, 10)), CallFuncN::create([](Node* node) {
+                                 node->setVisible(false);
+                                 node->removeFromParent();
+                             })));
+        pools.floatingNumbers.keep(gain);
+    }
     gain->setPosition(0.07f * m_winSize.width, 0.65f * m_winSize.height);
-    gain->runAction(
-        Sequence::create(MoveBy::create(0.3f, Vec2(0, 10)),
-                         CallFuncN::create(this, sel(&SkyStatus::ActionDownAndRemove))));
+    gain->runAction(static_cast<Action*>(gain->getUserObject()));
     addChild(gain, 1);
-}
-
-void SkyStatus::ActionDownAndRemove(Node* node) {
-    node->setVisible(false);
-    node->removeFromParent();
 }
 
 void SkyStatus::addGameScore(int points) {

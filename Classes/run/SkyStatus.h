@@ -34,7 +34,6 @@ public:
     void callGroundChange();
     void backGroundChange();
     void backToNormalScene();
-    void ActionDownAndRemove(kite::Node* node);
 
     bool getIsEnergyFull() const { return m_isEnergyFull; }
     int getActorHp() const { return m_actorHp; }

@@ -41,6 +41,8 @@ public:
     void unscheduleAll();
     /// Whether the member timer is scheduled.
     bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+    /// Whether the target has any timer.
+    bool hasTimers(const void* target) const;
     /// Holds every timer of a target (also ones scheduled later with paused = true).
     void pauseTarget(const void* target);
     /// Lets a target's timers run again.

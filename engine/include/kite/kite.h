@@ -18,6 +18,7 @@
 #include "kite/Menu.h"
 #include "kite/MenuItem.h"
 #include "kite/Node.h"
+#include "kite/NodePool.h"
 #include "kite/NotificationCenter.h"
 #include "kite/PadDispatcher.h"
 #include "kite/ParticleSystem.h"

@@ -273,6 +273,11 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
     return m_impl->find(target, selector, nullptr) != nullptr;
 }
 
+bool Scheduler::hasTimers(const void* target) const {
+    const TargetState* state = m_impl->targets.find(target);
+    return state && state->first;
+}
+
 void Scheduler::pauseTarget(const void* target) {
     m_impl->setPaused(target, true);
 }
