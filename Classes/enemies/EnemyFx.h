@@ -1,6 +1,7 @@
 #pragma once
-// The short particle effects of enemies and pickups: made from their particle file, removed
-// when they finish, drawn through one of the manager's batches.
+// The short particle effects of enemies and pickups: made from their particle file (or a
+// finished one of that file started again), removed when they finish, drawn through one of
+// the manager's batches.
 #include "kite/ParticleSystem.h"
 
 namespace enemyfx {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "enemies/EnemyFx.h"
 
 using namespace kite;
 
@@ -103,6 +104,35 @@ TEST_F(RunPoolsTest, ACaughtShotComesBackShownMovingAndOfItsOwnSizeWithTheNextVo
     step();
     for (unsigned i = 0; i < shots->count(); ++i)
         EXPECT_GT(shots->at<Node>(i)->getPositionX(), start.x);
+}
+
+TEST_F(RunPoolsTest, AFinishedEffectStartsAgainWithItsFilesEmissionTimeAndOneStillPlayingIsLeft) {
+    startRun();
+    Node* parent = enemies();
+    const char* file = "ParticleSystem/hurt.plist";
+    ParticleSystem* first = enemyfx::burst(parent, file, Vec2(100, 100));
+    ASSERT_NE(first, nullptr);
+    const float fileDuration = first->getDuration();
+    ASSERT_GT(fileDuration, 0.1f);
+    first->setDuration(0.1f);  // as a missile's smoke shortens it
+    step();
+    ParticleSystem* second = enemyfx::burst(parent, file, Vec2(200, 100));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);  // the first still plays
+    second->setDuration(0.1f);
+    seconds(fileDuration + 3);  // both emit, their last particles die, they leave
+    ASSERT_EQ(first->getParent(), nullptr);
+    ASSERT_EQ(second->getParent(), nullptr);
+
+    ParticleSystem* again = enemyfx::burst(parent, file, Vec2(300, 120));
+    ASSERT_TRUE(again == first || again == second);
+    EXPECT_EQ(again->getParent(), parent);
+    EXPECT_EQ(again->getPosition(), Vec2(300, 120));
+    EXPECT_FLOAT_EQ(again->getDuration(), fileDuration);
+    EXPECT_TRUE(again->isActive());
+    EXPECT_EQ(again->getParticleCount(), 0u);
+    step(3);
+    EXPECT_GT(again->getParticleCount(), 0u);
 }
 
 }  // namespace
