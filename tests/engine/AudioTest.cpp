@@ -122,11 +122,29 @@ TEST_F(AudioTest, OnlyTheRecordingBackEndKeepsAnEndlessHistory) {
     AudioEngine::setBackendKind("null");
     AudioEngine* audio = AudioEngine::getInstance();
     audio->clearRecording();
-    for (size_t i = 0; i < 5 * AudioEngine::kRecentEvents; ++i) {
-        audio->playEffect("music/gun0.mp3");
+    // Plays of a long name between stops that carry their number: the events kept are the
+    // latest, in order, with their names (written over the dropped events' ones).
+    const size_t total = 5 * AudioEngine::kRecentEvents;
+    for (size_t i = 0; i < total; ++i) {
+        if (i % 2)
+            audio->stopEffect(unsigned(i));
+        else
+            audio->playEffect("music/a-long-effect-name.mp3");
     }
-    EXPECT_LE(audio->getRecording().size(), 2 * AudioEngine::kRecentEvents);
-    EXPECT_GE(audio->getRecording().size(), AudioEngine::kRecentEvents);
+    const std::vector<AudioEvent>& kept = audio->getRecording();
+    EXPECT_LE(kept.size(), 2 * AudioEngine::kRecentEvents);
+    EXPECT_GE(kept.size(), AudioEngine::kRecentEvents);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const size_t i = total - kept.size() + k;
+        if (i % 2) {
+            ASSERT_EQ(kept[k].kind, AudioEvent::Kind::StopEffect) << k;
+            EXPECT_EQ(kept[k].value, float(i)) << k;
+            EXPECT_EQ(kept[k].file, "") << k;
+        } else {
+            ASSERT_EQ(kept[k].kind, AudioEvent::Kind::PlayEffect) << k;
+            EXPECT_EQ(kept[k].file, "music/a-long-effect-name.mp3") << k;
+        }
+    }
     AudioEngine::setBackendKind("record");
     audio->clearRecording();
     for (size_t i = 0; i < 5 * AudioEngine::kRecentEvents; ++i) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kite {
@@ -78,7 +79,7 @@ public:
     void setBackgroundMusicVolume(float v);
     float getEffectsVolume() const { return m_effectsVolume; }
     void setEffectsVolume(float v);
-    unsigned playEffect(const std::string& file, bool loop = false);
+    unsigned playEffect(std::string_view file, bool loop = false);
     void stopEffect(unsigned id);
     void pauseAllEffects();
     void resumeAllEffects();
@@ -92,16 +93,17 @@ public:
     /// Resolves a requested name to the shipped file ("" when none). The answer is kept per
     /// name until the resource roots change, so a sound played again touches no disk; the
     /// reference lasts until the next call.
-    static const std::string& resolve(const std::string& file);
+    static const std::string& resolve(std::string_view file);
 
 private:
     AudioEngine();
     ~AudioEngine();
     void openBackend();
-    void record(AudioEvent::Kind kind, const std::string& file = "", float value = 0);
+    void record(AudioEvent::Kind kind, std::string_view file = {}, float value = 0);
     std::unique_ptr<AudioBackend> m_backend;
     std::string m_kind;
     std::vector<AudioEvent> m_events;
+    std::vector<std::string> m_spareNames;  // names of dropped events, to be written over
     std::string m_music;
     bool m_musicPlaying = false, m_musicPaused = false;
     float m_musicVolume = 1, m_effectsVolume = 1;

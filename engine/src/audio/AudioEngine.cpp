@@ -1,7 +1,10 @@
 #include "kite/AudioEngine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "audio/AudioBackends.h"
@@ -23,12 +26,19 @@ float clampVolume(float v) {
 }
 
 /// Reports a missing sound once per name, not on every shot.
-void reportMissing(const std::string& file) {
-    static std::set<std::string> reported;
-    if (reported.insert(file).second) {
-        KITE_WARN("audio: no sound file for \"%s\"", file.c_str());
+void reportMissing(std::string_view file) {
+    static std::set<std::string, std::less<>> reported;
+    if (reported.find(file) == reported.end()) {
+        KITE_WARN("audio: no sound file for \"%.*s\"", int(file.size()), file.data());
+        reported.emplace(file);
     }
 }
+
+/// Lets the name cache be asked with any string form, without making a string per request.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 
 }  // namespace
 
@@ -89,11 +99,22 @@ void AudioEngine::openBackend() {
     m_backend->setEffectsVolume(m_effectsVolume);
 }
 
-void AudioEngine::record(AudioEvent::Kind kind, const std::string& file, float value) {
+void AudioEngine::record(AudioEvent::Kind kind, std::string_view file, float value) {
     if (m_kind != "record" && m_events.size() >= 2 * kRecentEvents) {
-        m_events.erase(m_events.begin(), m_events.end() - (kRecentEvents - 1));
+        // The dropped events' names are kept to be written over, so that a long session
+        // records its sounds without allocating a name for each.
+        const size_t drop = m_events.size() - (kRecentEvents - 1);
+        for (size_t i = 0; i < drop; ++i)
+            m_spareNames.push_back(std::move(m_events[i].file));
+        m_events.erase(m_events.begin(), m_events.begin() + std::ptrdiff_t(drop));
     }
-    m_events.push_back(AudioEvent{kind, file, value});
+    std::string name;
+    if (!m_spareNames.empty()) {
+        name = std::move(m_spareNames.back());
+        m_spareNames.pop_back();
+    }
+    name.assign(file);
+    m_events.push_back(AudioEvent{kind, std::move(name), value});
 }
 
 namespace {
@@ -120,9 +141,9 @@ std::string resolveOnDisk(const std::string& file) {
 
 }  // namespace
 
-const std::string& AudioEngine::resolve(const std::string& file) {
+const std::string& AudioEngine::resolve(std::string_view file) {
     // Sounds are asked for by a handful of names, over and over.
-    static std::unordered_map<std::string, std::string> resolved;
+    static std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> resolved;
     static uint64_t generation = 0;
     const uint64_t now = FileUtils::getInstance()->generation();
     if (generation != now) {
@@ -131,7 +152,8 @@ const std::string& AudioEngine::resolve(const std::string& file) {
     }
     auto it = resolved.find(file);
     if (it == resolved.end()) {
-        it = resolved.emplace(file, resolveOnDisk(file)).first;
+        const std::string name(file);
+        it = resolved.emplace(name, resolveOnDisk(name)).first;
     }
     return it->second;
 }
@@ -203,7 +225,7 @@ void AudioEngine::setEffectsVolume(float v) {
     m_backend->setEffectsVolume(m_effectsVolume);
 }
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
+unsigned AudioEngine::playEffect(std::string_view file, bool loop) {
     record(AudioEvent::Kind::PlayEffect, file, loop ? 1.0f : 0.0f);
     const std::string& path = resolve(file);
     if (path.empty()) {
