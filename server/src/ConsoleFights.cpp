@@ -1,5 +1,6 @@
 // The console's fights (recent runs and arena matches with the figures their settlement
-// reported, of everyone or of one player) and the arena ranking, both paged.
+// reported and the replay check's verdict on them, of everyone or of one player) and the
+// arena ranking, both paged.
 
 #include <httplib.h>
 
@@ -10,6 +11,7 @@
 #include "Fights.h"
 #include "PlayerStore.h"
 #include "QueryString.h"
+#include "Replays.h"
 
 namespace skyserver {
 
@@ -56,11 +58,23 @@ const char* stateName(FightState state) {
     return "?";
 }
 
-/// An arena match's outcome as its settlement decided it: the record against the opponent's.
-const char* outcome(const Fight& f) {
+/// A fight's state; a settled arena match's as its settlement decided it, the record against
+/// the opponent's.
+const char* stateOf(const Fight& f) {
     if (f.kind != FightKind::Arena || f.state != FightState::Settled)
-        return "";
+        return stateName(f.state);
     return f.record > f.opponentRecord ? "won" : f.record == f.opponentRecord ? "drawn" : "lost";
+}
+
+/// The replay check's verdict on the fight's result, with its reason when it has one.
+std::string verdictCell(const Verdict* v) {
+    if (!v)
+        return "<td></td>";
+    const char* style = v->failed() ? " class=\"alert\"" : v->passed() ? "" : " class=\"muted\"";
+    std::string out = "<td><span" + std::string(style) + ">" + escape(v->what) + "</span>";
+    if (!v->detail.empty())
+        out += "<br><span class=\"muted\">" + escape(v->detail) + "</span>";
+    return out + "</td>";
 }
 
 }  // namespace
@@ -71,11 +85,18 @@ void ConsoleServer::fights(const httplib::Request& req, httplib::Response& res) 
     const int current = pageOf(req);
     std::vector<Fight> found;
     std::map<int64_t, std::string> names;
+    std::map<int64_t, Verdict> verdicts;
+    std::map<int64_t, int64_t> kills;  // counted by the replay's simulation
     {
         std::lock_guard lock(m_dbMutex);
         found = Fights::recent(*m_db, uid, kPerPage, (current - 1) * kPerPage);
         PlayerStore players(*m_db);
         for (const Fight& f : found) {
+            if (auto v = Replays::verdictOf(*m_db, f.id))
+                verdicts[f.id] = std::move(*v);
+            const auto replay = Replays::stored(*m_db, f.id);
+            if (replay && replay->ran && replay->simulation.outcome == Simulation::Outcome::Settled)
+                kills[f.id] = replay->simulation.kills;
             for (const int64_t who : {f.uid, f.opponentUid}) {
                 if (who != 0 && names.count(who) == 0) {
                     const auto p = players.load(who);
@@ -93,23 +114,24 @@ void ConsoleServer::fights(const httplib::Request& req, httplib::Response& res) 
     body +=
         "<table id=\"fights\"><tr><th>Fight</th><th>Player</th><th>Kind</th><th>State</th>"
         "<th>Started (UTC)</th><th>Lasted (s)</th><th>Role / pet / ship</th><th>Score</th>"
-        "<th>Distance</th><th>Gold</th>"
-        "<th>Opponent</th><th>Opponent's record</th><th>Outcome</th></tr>";
-    // TODO: a verdict column once the replay verifier keeps one per fight.
+        "<th>Distance</th><th>Gold</th><th>Kills</th>"
+        "<th>Opponent (record)</th><th>Verdict</th></tr>";
     for (const Fight& f : found) {
         const bool settled = f.state == FightState::Settled;
         const bool arena = f.kind == FightKind::Arena;
         body += "<tr>" + cell(f.id) + "<td class=\"t\">" + playerLink(f.uid, names[f.uid]) +
-                "</td><td>" + (arena ? "arena" : "run") + "</td><td>" + stateName(f.state) +
-                "</td>" + timeCell(f.startedAt) +
+                "</td><td>" + (arena ? "arena" : "run") + "</td><td>" + stateOf(f) + "</td>" +
+                timeCell(f.startedAt) +
                 (f.settledAt ? cell(f.settledAt - f.startedAt) : "<td></td>") + "<td class=\"t\">" +
                 std::to_string(f.role) + " / " + std::to_string(f.pet) + " / " +
                 std::to_string(f.airship) + "</td>" +
                 (settled ? cell(f.record) + cell(f.distance) + cell(f.gold)
                          : "<td></td><td></td><td></td>") +
-                "<td class=\"t\">" +
-                (arena ? playerLink(f.opponentUid, names[f.opponentUid]) : "") + "</td>" +
-                (arena ? cell(f.opponentRecord) : "<td></td>") + "<td>" + outcome(f) + "</td></tr>";
+                (kills.count(f.id) ? cell(kills[f.id]) : "<td></td>") + "<td class=\"t\">" +
+                (arena ? playerLink(f.opponentUid, names[f.opponentUid]) + " (" +
+                             std::to_string(f.opponentRecord) + ")"
+                       : "") +
+                "</td>" + verdictCell(verdicts.count(f.id) ? &verdicts[f.id] : nullptr) + "</tr>";
     }
     body += "</table>" + pager(uid ? "/fights?uid=" + std::to_string(*uid) : "/fights", current,
                                found.size() == static_cast<size_t>(kPerPage));

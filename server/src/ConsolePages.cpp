@@ -17,7 +17,7 @@ constexpr const char* kStyle =
     "th{background:#e4e9ee}td.n{text-align:right;font-variant-numeric:tabular-nums}"
     "form{background:#fff;border:1px solid #c9d1d9;padding:8px;margin:8px 0;display:inline-block}"
     "input{margin:2px 8px 2px 0}.error{color:#b00020;font-weight:bold}h1{font-size:20px}"
-    "h2{font-size:16px;margin:16px 0 4px}.banned{color:#b00020;font-weight:bold}"
+    "h2{font-size:16px;margin:16px 0 4px}.alert{color:#b00020;font-weight:bold}"
     ".muted{color:#6a7682}td form{border:0;padding:0;margin:0;background:none}"
     "nav.pages a{margin-right:12px}td.t{white-space:nowrap}"
     "table.items th,table.items td{padding:3px 5px}input.num{width:5em}";

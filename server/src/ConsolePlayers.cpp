@@ -60,7 +60,7 @@ void ConsoleServer::players(const httplib::Request& req, httplib::Response& res)
     for (const auto& p : found) {
         body += "<tr><td><a href=\"" + playerPath(p.uid) + "\">" + std::to_string(p.uid) +
                 "</a></td><td>" + escape(p.name) + (p.isBot ? " (bot)" : "") +
-                (banned.count(p.uid) ? " <span class=\"banned\">banned</span>" : "") + "</td>" +
+                (banned.count(p.uid) ? " <span class=\"alert\">banned</span>" : "") + "</td>" +
                 cell(p.gold) + cell(p.gems) + cell(p.points) + cell(p.score) +
                 cell(p.jjcMaxRecord) + "</tr>";
     }
@@ -93,7 +93,7 @@ void ConsoleServer::player(const httplib::Request& req, httplib::Response& res) 
                        "</td></tr><tr><th>Name</th><td id=\"name\">" + escape(p->name) +
                        "</td></tr><tr><th>State</th><td id=\"state\">";
     if (banned) {
-        body += "<span class=\"banned\">banned</span> since " + Ledger::utcTime(banned->at) +
+        body += "<span class=\"alert\">banned</span> since " + Ledger::utcTime(banned->at) +
                 " UTC: " + escape(banned->reason);
     } else {
         body += p->isBot ? "bot (cannot log in)" : "active";

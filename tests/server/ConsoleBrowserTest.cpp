@@ -1,9 +1,9 @@
 // The operator console in a real browser: headless Chromium, driven through its DevTools
 // protocol over a pipe, opens the pages against a server filled by the test; grants, renames,
 // bans and unbans from the player's page, writes and withdraws mail and notices, and finds a
-// run just settled and the arena's order, each seen through the game's API as well; forms
-// posted from another site are refused and a name holding HTML is shown as text. Skipped where
-// chromium is not installed.
+// run just settled with its replay's verdict and the arena's order, each seen through the
+// game's API as well; forms posted from another site are refused and a name holding HTML is
+// shown as text. Skipped where chromium is not installed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "ConsoleServer.h"
 #include "Mailbox.h"
 #include "Moderation.h"
+#include "Replays.h"
 #include "ServerHarness.h"
 #include "Session.h"
 
@@ -377,12 +378,15 @@ TEST_F(ConsoleBrowser, TheFightsPageListsARunJustSettled) {
                   .asInt(),
               26);
     Browser browser(chromium, profile.path());
-    for (const std::string& page : {std::string("/fights"), "/fights?uid=" + std::to_string(uid)}) {
+    const auto rowOf = [&](const std::string& page) {
         browser.open(base + page);
-        const Json::Value row = browser.eval(
+        return browser.eval(
             "[...document.querySelectorAll('#fights tr')].slice(1).map(r => "
             "[...r.cells].map(c => c.innerText)).find(c => c[0] === '" +
             fight + "')");
+    };
+    for (const std::string& page : {std::string("/fights"), "/fights?uid=" + std::to_string(uid)}) {
+        const Json::Value row = rowOf(page);
         ASSERT_TRUE(row.isArray()) << page;
         EXPECT_EQ(row[2].asString(), "run");
         EXPECT_EQ(row[3].asString(), "settled");
@@ -391,7 +395,23 @@ TEST_F(ConsoleBrowser, TheFightsPageListsARunJustSettled) {
         EXPECT_EQ(row[7].asString(), "1560");  // score
         EXPECT_EQ(row[8].asString(), "5230");  // distance
         EXPECT_EQ(row[9].asString(), "130");   // gold
+        EXPECT_EQ(row[10].asString(), "");     // kills: no replay came
+        EXPECT_EQ(row[12].asString(), "unverified\nno replay yet");
     }
+    // Its replay comes and says otherwise.
+    const int64_t id = std::stoll(fight);
+    ASSERT_TRUE(Replays::store(server.db(), id, uid, "replay", ServerHarness::kStartTime));
+    Simulation replayed;
+    replayed.outcome = Simulation::Outcome::Settled;
+    replayed.fight = id;
+    replayed.score = 900;
+    replayed.kills = 7;
+    Replays::recordSimulation(server.db(), id, replayed);
+    Replays::setVerdict(server.db(), id, {"mismatch", "score 1560 claimed, 900 replayed"});
+    const Json::Value row = rowOf("/fights");
+    ASSERT_TRUE(row.isArray());
+    EXPECT_EQ(row[10].asString(), "7");
+    EXPECT_EQ(row[12].asString(), "mismatch\nscore 1560 claimed, 900 replayed");
 }
 
 TEST_F(ConsoleBrowser, TheRankingsPageListsTheArenaInTheApisOrder) {
