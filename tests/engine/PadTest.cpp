@@ -119,6 +119,23 @@ TEST_F(PadTest, DirectionsMoveToTheNearestButtonThatWay) {
     EXPECT_TRUE(touches.empty());
 }
 
+TEST_F(PadTest, AHeldDirectionMovesAgainAfterAWhileUntilItIsLetGo) {
+    fiveButtons(scene);
+    press(PadButton::Next);  // shows the focus on a
+    pad()->button(PadButton::Right, true);
+    EXPECT_EQ(focused(), "b");
+    step(23);
+    EXPECT_EQ(focused(), "b");  // not yet: a tap is not a hold
+    step(2);
+    EXPECT_EQ(focused(), "c");
+    pad()->button(PadButton::Right, false);
+    pad()->button(PadButton::Left, true);
+    pad()->button(PadButton::Left, false);
+    EXPECT_EQ(focused(), "b");
+    step(40);
+    EXPECT_EQ(focused(), "b");  // let go: no more moves
+}
+
 TEST_F(PadTest, HiddenDisabledAndUntouchableButtonsAreSkipped) {
     fiveButtons(scene);
     m_items["b"]->setVisible(false);

@@ -3,7 +3,8 @@
 // left stick here; nothing of it is a game input by itself. Registered delegates see each
 // press first (newest registration first) and may take it; a press nobody takes moves the
 // menu focus between the buttons of the screen on top (directions, Next/Previous), presses
-// the focused button (A) or is the Back key (B). Whatever reaches the game does so as touches
+// the focused button (A) or is the Back key (B); a direction held on the menus is pressed
+// again after 0.4 s, then every 0.12 s. Whatever reaches the game does so as touches
 // and Back presses through the director's door, so it is recorded and replayed like a finger.
 // While the director shuts out host input (a replay plays), presses and the stick are dropped.
 #include <memory>

@@ -21,6 +21,9 @@ constexpr float kDeadZone = 0.25f;
 constexpr float kStickPress = 0.6f;
 constexpr float kStickRelease = 0.35f;
 constexpr int kButtonCount = int(PadButton::Start) + 1;
+// A direction held on the menus moves again after this long, then at this pace.
+constexpr float kRepeatDelay = 0.4f;
+constexpr float kRepeatEvery = 0.12f;
 
 struct Handler {
     PadDelegate* delegate = nullptr;
@@ -62,6 +65,8 @@ struct PadDispatcher::Impl : DelegateList<Handler> {
     PadButton stickButton = PadButton::Up;
     std::unique_ptr<PadFocus> focus;
     std::vector<HandlerPtr> stepSnapshot;
+    int repeating = -1;  // the direction the focus moves by again while it is held
+    float repeatIn = 0;
 
     // Newest registration first: a screen opened over another takes the pad before it.
     bool offer(PadButton b, bool down) {
@@ -78,6 +83,8 @@ struct PadDispatcher::Impl : DelegateList<Handler> {
     }
 
     void dispatch(PadButton b, bool down) {
+        if (repeating == int(b))
+            repeating = -1;
         if (offer(b, down)) {
             if (focus)
                 focus->hide();  // a screen that steers with the pad shows no menu focus
@@ -85,6 +92,10 @@ struct PadDispatcher::Impl : DelegateList<Handler> {
         }
         if (!down)
             return;
+        if (focus && isDirection(b)) {
+            repeating = int(b);
+            repeatIn = kRepeatDelay;
+        }
         if (b == PadButton::B) {
             Director::getInstance()->handleBackKey();
         } else if (focus && (isDirection(b) || b == PadButton::Next || b == PadButton::Previous ||
@@ -171,7 +182,17 @@ Vec2 PadDispatcher::getDirection() const {
 }
 
 void PadDispatcher::step(float dt) {
-    if (m_impl->handlers.empty() || !hostInput())
+    if (!hostInput())
+        return;
+    if (m_impl->repeating >= 0 && (m_impl->repeatIn -= dt) <= 0) {
+        // Pressed again the way a first press goes: a screen that took the pad since (a run
+        // started) takes it, and the repeat ends.
+        const int b = m_impl->repeating;
+        m_impl->dispatch(PadButton(b), true);
+        if (m_impl->repeating == b)
+            m_impl->repeatIn = kRepeatEvery;
+    }
+    if (m_impl->handlers.empty())
         return;
     const Vec2 direction = getDirection();
     // A snapshot in a kept buffer: a run's every step allocates nothing here.
@@ -230,6 +251,7 @@ void PadDispatcher::reset() {
     m_impl->held.fill(false);
     m_impl->stick = Vec2();
     m_impl->stickPressing = false;
+    m_impl->repeating = -1;
     if (m_impl->focus)
         m_impl->focus->reset();
 }
