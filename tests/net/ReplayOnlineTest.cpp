@@ -1,7 +1,8 @@
 // An online run recorded against a server on 127.0.0.1 plays back in a fresh world with no
 // server: the start-sprint item used through the server, a death whose paid relive first buys
-// its gems from the host inside the run, the relive dialog's recharge polls, all at the steps
-// they were applied, and not one request reaches the server during playback.
+// its gems from the host inside the run, the relive dialog's recharge polls, a reply that came
+// while the game was in the background, all at the steps they were applied, and not one request
+// reaches the server during playback. A run handed the login token is not recorded.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "NetTestUtil.h"
+#include "app/AppDelegate.h"
 #include "core/EntityMgr.h"
 #include "core/Notifications.h"
 #include "host/HostCallbacks.h"
@@ -17,6 +19,8 @@
 #include "kite/kite.h"
 #include "net/HttpProxy.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/RunHook.h"
+#include "run/GamePauseLayer.h"
 #include "run/GemRelive.h"
 #include "run/RunSetup.h"
 #include "run/SKYLayer.h"
@@ -180,6 +184,62 @@ TEST_F(ReplayOnlineTest, ARunHandedTheLoginTokenIsNotRecorded) {
     ASSERT_TRUE(pumpUntil([&] { return !login.records.empty(); }, 5));
     ASSERT_TRUE(recording->finish()) << recording->error();
     EXPECT_TRUE(recording->file().runs.empty());
+}
+
+TEST_F(ReplayOnlineTest, AReplyThatCameWhileTheGameWasAwayReachesThePlaybackAtTheSameStep) {
+    startGame();
+    AppDelegate app;  // the application the trips to the background go through
+    auto recording = recorder();
+    SKYLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return run->getChildByTag(SKYLayer::kStartItemTag); }, 5));
+    tap(run->getChildByTag(SKYLayer::kStartItemTag)->getChildren().front()->getChildren().front());
+    // Away while the server answers: the reply waits with the stopped game.
+    kite::Director* d = kite::Director::getInstance();
+    d->mainLoop();
+    replay::moveApplication(true);
+    net::HttpProxy* proxy = net::HttpProxy::instance();
+    ASSERT_TRUE(pumpUntil([&] { return proxy->pendingReplies() > 0; }, 5));
+    for (int i = 0; i < 30; ++i)
+        d->mainLoop();
+    EXPECT_EQ(proxy->pendingReplies(), 1u);
+    replay::moveApplication(false);
+    // Back: the pause menu the trip opened goes on with the run.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            auto* pause = autoplay::childOf<GamePauseLayer>(d->getRunningScene());
+            if (pause && !pause->isCountingDown())
+                tap(pause->getActionMenu()->getChildren().front());
+            return EntityMgr::instance()->m_gameParameter.m_itemInfo[kStartSprintSlot].number == 0;
+        },
+        10));
+    ASSERT_TRUE(pumpUntil([&] { return d->getRunningScene() == run->getParent(); }, 10));
+    for (int i = 0; i < 120; ++i)
+        d->mainLoop();
+    ASSERT_TRUE(recording->finish()) << recording->error();
+    const replay::File recorded = recording->file();
+    recording.reset();
+    ASSERT_EQ(recorded.runs.size(), 1u);
+    const replay::Run& r = recorded.runs[0];
+    uint32_t back = 0, used = 0;
+    for (const replay::Input& in : r.inputs)
+        if (in.kind == replay::Input::Kind::Foreground)
+            back = in.step;
+    for (const replay::Reply& reply : r.replies)
+        if (reply.kind == kUseItems)
+            used = reply.step;
+    EXPECT_GT(back, 30u);
+    EXPECT_EQ(used, back);  // delivered in the first step back
+
+    stopScreenWorld();
+    startGame();
+    const std::string bytes = replay::encode(recorded);
+    std::string error;
+    const auto played = autoplay::playReplay(bytes, error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_TRUE(played->divergences.empty()) << played->divergences.front();
+    ASSERT_EQ(played->runs.size(), 1u);
+    EXPECT_TRUE(played->runs[0] == r.end);
 }
 
 }  // namespace
