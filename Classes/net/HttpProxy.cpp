@@ -145,6 +145,10 @@ int HttpProxy::sendPost(kite::Ref* target, SEL_HttpResponse callback,
                         void* userData) {
     if (!target)
         return 0;
+    if (s_tap)
+        s_tap->onRequest(target, callback);
+    if (m_scripted)
+        return 0;
     const std::string url = LOGINSERVER_URL + endpointOf(userData) + joinQuery(params);
     auto* task = new TRequestData(url, target, callback, REQUEST_LOGIN_SERVER, userData);
     task->m_body = std::move(body);

@@ -81,9 +81,9 @@ public:
 
     /// The one tap (not owned; null: none); it may be set before the proxy is made.
     static void setReplyTap(ReplyTap* tap) { s_tap = tap; }
-    /// While scripted, nothing leaves the process: a request is dropped once the tap has seen
-    /// it, and dispatch hands over the replies given to `script`, all of them in order, in
-    /// place of the worker's (which wait). A replay plays a run's replies back so.
+    /// While scripted, nothing leaves the process: a request (GET or POST) is dropped once the
+    /// tap has seen it, and dispatch hands over the replies given to `script`, all of them in
+    /// order, in place of the worker's (which wait). A replay plays a run's replies back so.
     void setScripted(bool scripted);
     bool isScripted() const { return m_scripted; }
     /// A reply for the next dispatch, delivered as a transfer that ended so would be.

@@ -271,3 +271,29 @@ TEST_F(HttpProxyTest, ShuttingDownAbortsATransferInProgressAtOnce) {
     EXPECT_LT(secondsBetween(start, Clock::now()), 3.0);
     EXPECT_TRUE(sink.got.empty());
 }
+
+TEST_F(HttpProxyTest, ScriptedNothingLeavesAndTheScriptedRepliesArriveAtTheNextDispatch) {
+    net::HttpProxy* proxy = net::HttpProxy::instance();
+    proxy->setScripted(true);
+    ReplySink sink;
+    send(sink, "first?");
+    proxy->sendPost(&sink, net::httpresponse_selector(&ReplySink::onReply), {}, "bytes",
+                    const_cast<char*>("post?"));
+    EXPECT_EQ(proxy->pendingRequests(), 0u);
+    proxy->script(&sink, net::httpresponse_selector(&ReplySink::onReply),
+                  const_cast<char*>("first?"), true, R"({"n":1})");
+    proxy->script(&sink, net::httpresponse_selector(&ReplySink::onReply),
+                  const_cast<char*>("first?"), false, "Failed to connect");
+    EXPECT_TRUE(sink.got.empty());
+    kite::Director::getInstance()->mainLoop();
+    ASSERT_EQ(sink.got.size(), 2u);  // both in one step, in order
+    EXPECT_TRUE(sink.got[0].ok);
+    EXPECT_EQ(sink.got[0].reply["n"].asInt(), 1);
+    EXPECT_EQ(sink.got[0].endpoint, "first?");
+    EXPECT_FALSE(sink.got[1].ok);
+    // A second long enough for the worker to have sent anything it had.
+    pumpUntil([] { return false; }, 1.5);
+    EXPECT_TRUE(m_server.hits().empty());
+    EXPECT_EQ(sink.got.size(), 2u);
+    proxy->setScripted(false);
+}
