@@ -10,18 +10,29 @@ StorePool::StorePool(std::vector<std::unique_ptr<Database>> connections)
 
 StorePool::Lease StorePool::acquire() {
     std::unique_lock lock(m_mutex);
-    m_returned.wait(lock, [this] { return !m_free.empty(); });
-    Database* db = m_free.back();
-    m_free.pop_back();
-    return Lease(*this, db);
+    if (!m_free.empty()) {
+        Database* db = m_free.back();
+        m_free.pop_back();
+        return Lease(*this, db);
+    }
+    Waiter me;
+    m_waiting.push_back(&me);
+    me.handedOver.wait(lock, [&] { return me.db != nullptr; });
+    return Lease(*this, me.db);
 }
 
 void StorePool::giveBack(Database* db) {
-    {
-        std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (m_waiting.empty()) {
         m_free.push_back(db);
+        return;
     }
-    m_returned.notify_one();
+    Waiter* first = m_waiting.front();
+    m_waiting.pop_front();
+    first->db = db;
+    // Notified under the lock: the waiter's condition lives on its stack and may be gone as
+    // soon as it sees its connection.
+    first->handedOver.notify_one();
 }
 
 }  // namespace skyserver

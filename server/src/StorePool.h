@@ -6,6 +6,7 @@
 // across processes.
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -43,16 +44,27 @@ public:
         Database* m_db;
     };
 
-    /// Waits until a connection is free.
+    /// Waits until a connection is free; those who wait are served in the order they came.
     Lease acquire();
     size_t size() const { return m_all.size(); }
+    /// Requests waiting for a connection now.
+    size_t waiting() {
+        std::lock_guard lock(m_mutex);
+        return m_waiting.size();
+    }
 
 private:
+    /// A request waiting for a connection; a connection given back goes to the first of them
+    /// directly, so one arriving later cannot take it first (and, under load, again and again).
+    struct Waiter {
+        std::condition_variable handedOver;
+        Database* db = nullptr;
+    };
     void giveBack(Database* db);
     const std::vector<std::unique_ptr<Database>> m_all;
     std::mutex m_mutex;
-    std::condition_variable m_returned;
     std::vector<Database*> m_free;
+    std::deque<Waiter*> m_waiting;
 };
 
 }  // namespace skyserver

@@ -6,12 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "PgDatabase.h"
 #include "ServerHarness.h"
 #include "Session.h"
+#include "SqliteDatabase.h"
+#include "StorePool.h"
 
 namespace skyserver::test {
 namespace {
@@ -32,6 +35,28 @@ int64_t lockWaiters(Database& observer) {
         " WHERE datname = current_database() AND wait_event_type = 'Lock'");
     st.step();
     return st.integer(0);
+}
+
+TEST(StorePool, AConnectionGivenBackGoesToTheFirstWaiterNotToOneArrivingLater) {
+    std::vector<std::unique_ptr<Database>> one;
+    one.push_back(SqliteDatabase::openInMemory());
+    StorePool pool(std::move(one));
+    std::optional<StorePool::Lease> held(pool.acquire());
+    std::atomic<bool> waiterServed{false};
+    std::thread waiter([&] {
+        const StorePool::Lease lease = pool.acquire();
+        waiterServed = true;
+    });
+    while (pool.waiting() == 0)
+        std::this_thread::yield();
+    // Given back and asked for again at once: the request that waited is served first, or
+    // under load a busy caller could keep the connection from it for as long as it likes.
+    held.reset();
+    {
+        const StorePool::Lease again = pool.acquire();
+        EXPECT_TRUE(waiterServed.load());
+    }
+    waiter.join();
 }
 
 TEST(ServerConcurrency, APlayerWaitingForItsRowHoldsUpNoOtherPlayer) {
