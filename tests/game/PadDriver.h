@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "kite/Window.h"
@@ -34,6 +35,12 @@ public:
     explicit PadDriver(kite::Renderer* renderer) {
         // The off-screen window never has the input focus.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver leaks at start-up (outside our code); sanitized runs draw in software
+        // (the environment outranks the window's own choice of renderer).
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+#endif
         m_window = kite::Window::create(kite::Window::Options());
         if (!m_window)
             return;
@@ -54,7 +61,9 @@ public:
     PadDriver(const PadDriver&) = delete;
     PadDriver& operator=(const PadDriver&) = delete;
 
-    bool ready() const { return m_window && m_stick && m_window->getControllerCount() == 1; }
+    bool ready() const {
+        return m_window && m_stick && m_window->getControllerCount() == 1;
+    }
 
     /// Holds (true) or lets go of the control; the window reads it at once.
     void hold(const Control& c, bool down) {
@@ -97,7 +106,9 @@ public:
             kite::Director::getInstance()->mainLoop();
         }
     }
-    kite::Window& window() { return *m_window; }
+    kite::Window& window() {
+        return *m_window;
+    }
 
 private:
     std::unique_ptr<kite::Window> m_window;
