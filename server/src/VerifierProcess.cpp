@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ namespace {
 
 // A verifier says a line; its engine logs a few more. Anything beyond is not read.
 constexpr size_t kMaxOutput = 16 * 1024;
+// How much lower than the server a verifier runs.
+constexpr int kNice = 10;
 
 struct Pipe {
     int fd[2] = {-1, -1};
@@ -58,24 +61,29 @@ VerifierRun runVerifier(const std::string& program, const std::string& input,
     Pipe in, out, err;
     if (!in.open() || !out.open() || !err.open())
         return run;
-    // Everything the child needs is made before the fork: after it, only calls that are safe
-    // in the child of a threaded process.
+    // Spawned, not forked: the child shares the server's memory until it runs the verifier, so
+    // no page of the server is copied and no request thread waits on the copy.
     std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("-"), nullptr};
-    const rlim_t cpuSeconds = static_cast<rlim_t>(limit.count() / 1000 + 1);
-    const pid_t pid = fork();
-    if (pid < 0)
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.fd[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out.fd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err.fd[1], STDERR_FILENO);
+    // No descriptor of the server (sockets, the database) reaches the verifier.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        run.exitCode = 127;  // as a shell says of a program it cannot start
         return run;
-    if (pid == 0) {
-        dup2(in.fd[0], STDIN_FILENO);
-        dup2(out.fd[1], STDOUT_FILENO);
-        dup2(err.fd[1], STDERR_FILENO);
-        // No descriptor of the server (sockets, the database) reaches the verifier.
-        close_range(3, ~0U, 0);
-        const rlimit cpu{cpuSeconds, cpuSeconds};
-        setrlimit(RLIMIT_CPU, &cpu);
-        execv(program.c_str(), argv.data());
-        _exit(127);
     }
+    // Its CPU time is bounded as well as its wall time, and checking results is background
+    // work: the requests' threads go first for the cores.
+    const rlim_t cpuSeconds = static_cast<rlim_t>(limit.count() / 1000 + 1);
+    const rlimit cpu{cpuSeconds, cpuSeconds};
+    prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(pid), kNice);
     in.close(0);
     out.close(1);
     err.close(1);

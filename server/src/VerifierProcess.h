@@ -1,8 +1,8 @@
 #pragma once
-// One run of the verifier program in a child process of its own: a fixed command line (the
-// program and "-", no shell), the replay through a pipe on its standard input, its answer read
-// from its standard output, a time limit (killed when it overruns) and always reaped. Nothing
-// of the replay reaches the command line or a path.
+// One run of the verifier program in a child process of its own (spawned, at a lower priority
+// than the server): a fixed command line (the program and "-", no shell), the replay through a pipe
+// on its standard input, its answer read from its standard output, a time limit (killed when it
+// overruns) and always reaped. Nothing of the replay reaches the command line or a path.
 
 #include <chrono>
 #include <string>
@@ -12,7 +12,7 @@
 namespace skyserver {
 
 struct VerifierRun {
-    int exitCode = -1;      // -1: killed, crashed or never started
+    int exitCode = -1;      // -1: killed or crashed; 127: could not be started
     bool timedOut = false;  // killed at the time limit
     std::string out;        // standard output (at most a few KiB)
     std::string err;        // standard error (likewise)

@@ -21,6 +21,7 @@
 #include "ProgramRun.h"
 #include "Replays.h"
 #include "ServerHarness.h"
+#include "Verdicts.h"
 #include "VerifierProcess.h"
 #include "replay/Replay.h"
 
@@ -185,20 +186,9 @@ protected:
         return {run().truth.score, run().truth.gold, run().truth.distance};
     }
     /// The fight's verdict once it is given (empty if it never is within the bound).
+    /// The fight's verdict once it is given.
     static std::string verdictOf(ServerHarness& h, int64_t fight) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            std::string v;
-            {
-                auto st = h.db().prepare("SELECT verdict FROM fights WHERE id = ?");
-                st.bind(1, fight);
-                if (st.step() && !st.isNull(0))
-                    v = st.text(0);
-            }
-            if ((v != "pending" && !v.empty()) || std::chrono::steady_clock::now() > until)
-                return v;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        return awaitVerdict(h.db(), fight);
     }
     static int64_t fightValue(ServerHarness& h, int64_t fight, const std::string& column) {
         auto st = h.db().prepare("SELECT " + column + " FROM fights WHERE id = ?");
