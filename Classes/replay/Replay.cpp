@@ -1,10 +1,12 @@
 #include "replay/Replay.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #ifndef SKY_BUILD_ID
 #error "SKY_BUILD_ID must name the build"
@@ -125,6 +127,14 @@ public:
         std::memcpy(&f, &bits, sizeof f);
         return f;
     }
+    /// Counts a reply body read, or repeated, against the file's budget.
+    void spendOnBody(size_t bytes) {
+        if (bytes > m_bodyBudget)
+            fail("the replies' bodies come to more than " + std::to_string(kMaxReplyBytesInFile) +
+                 " bytes");
+        else
+            m_bodyBudget -= bytes;
+    }
     std::string text(size_t most, const char* what) {
         const uint64_t n = bounded(most, what);
         if (!ok())
@@ -141,6 +151,7 @@ public:
 private:
     const std::string& m_in;
     size_t m_pos = 0;
+    size_t m_bodyBudget = kMaxReplyBytesInFile;
     std::string m_error;
 };
 
@@ -228,6 +239,39 @@ void readStart(Reader& r, RunStart& s) {
     }
 }
 
+/// A body as the base with its middle replaced: the bytes the two share at the front and at
+/// the back, then the middle. A first body has an empty base.
+void writeBody(Writer& w, const std::string& body, const std::string* last) {
+    const std::string_view base = last ? std::string_view(*last) : std::string_view();
+    size_t front = 0;
+    while (front < base.size() && front < body.size() && base[front] == body[front])
+        ++front;
+    size_t back = 0;
+    while (back < base.size() - front && back < body.size() - front &&
+           base[base.size() - 1 - back] == body[body.size() - 1 - back])
+        ++back;
+    w.varint(front);
+    w.varint(back);
+    w.text(body.substr(front, body.size() - front - back));
+}
+
+std::string readBody(Reader& r, const std::string* last) {
+    const size_t base = last ? last->size() : 0;
+    const size_t front = r.bounded(base, "the bytes a body shares with the last of its kind");
+    const size_t back =
+        r.bounded(base - front, "the bytes a body shares with the last of its kind");
+    std::string middle = r.text(kMaxReplyBytes, "a reply's body length");
+    if (!r.ok())
+        return "";
+    if (front + middle.size() + back > kMaxReplyBytes) {
+        r.fail("a reply's body comes to more than " + std::to_string(kMaxReplyBytes) + " bytes");
+        return "";
+    }
+    if (!last)
+        return middle;
+    return last->substr(0, front) + middle + last->substr(base - back);
+}
+
 void writeRun(Writer& w, const Run& run) {
     writeStart(w, run.start);
     w.varint(run.inputs.size());
@@ -244,12 +288,17 @@ void writeRun(Writer& w, const Run& run) {
     }
     w.varint(run.replies.size());
     step = 0;
+    // A body goes as the last one of its kind with the middle that differs: the relive
+    // dialog's recharge polls, for one, get the same answer but for a countdown.
+    std::array<const std::string*, kReplyKinds> lastOfKind{};
     for (const Reply& reply : run.replies) {
         w.varint(reply.step - step);
         step = reply.step;
         w.byte(reply.kind);
         w.byte(reply.transferred ? 1 : 0);
-        w.text(reply.body);
+        writeBody(w, reply.body, reply.kind < kReplyKinds ? lastOfKind[reply.kind] : nullptr);
+        if (reply.kind < kReplyKinds)
+            lastOfKind[reply.kind] = &reply.body;
     }
     w.varint(run.handIns.size());
     step = 0;
@@ -301,6 +350,9 @@ void readRun(Reader& r, Run& run) {
         run.inputs.push_back(in);
     }
     const uint32_t replies = r.bounded(kMaxReplies, "the reply count");
+    // Bodies in a vector that never grows past its reservation: the pointers stay good.
+    run.replies.reserve(replies);
+    std::array<const std::string*, kReplyKinds> lastOfKind{};
     uint64_t replyStep = 0;
     for (uint32_t i = 0; i < replies && r.ok(); ++i) {
         Reply reply;
@@ -316,8 +368,10 @@ void readRun(Reader& r, Run& run) {
         if (r.ok() && transferred > 1)
             r.fail("reply " + std::to_string(i) + " is neither a transfer nor a failure");
         reply.transferred = transferred == 1;
-        reply.body = r.text(kMaxReplyBytes, "a reply's body length");
+        reply.body = readBody(r, lastOfKind[reply.kind]);
+        r.spendOnBody(reply.body.size());
         run.replies.push_back(std::move(reply));
+        lastOfKind[run.replies.back().kind] = &run.replies.back().body;
     }
     const uint32_t handIns = r.bounded(kMaxHandIns, "the hand-in count");
     uint64_t handInStep = 0;

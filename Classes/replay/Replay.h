@@ -16,7 +16,7 @@
 namespace replay {
 
 /// The file's layout version; a file of another version is refused.
-inline constexpr int kFormatVersion = 2;
+inline constexpr int kFormatVersion = 3;
 /// The largest file read (a ten-minute run of a busy player takes well under 64 KiB).
 inline constexpr size_t kMaxFileBytes = 512 * 1024;
 /// The longest run replayed: half an hour of steps.
@@ -28,6 +28,9 @@ inline constexpr uint32_t kMaxInputs = 100000;
 /// Server replies one run may hold, and the longest reply body kept.
 inline constexpr uint32_t kMaxReplies = 4096;
 inline constexpr size_t kMaxReplyBytes = 32 * 1024;
+/// All reply bodies of a file together, a repeated one counted each time it comes (a file
+/// that repeats one body thousands of times must not take that much memory to read).
+inline constexpr size_t kMaxReplyBytesInFile = 4 * 1024 * 1024;
 /// The reply handlers of the server client a reply may name (ReplyRoutes holds them).
 inline constexpr uint8_t kReplyKinds = 25;
 /// Requests on their way when a run is built, at most.

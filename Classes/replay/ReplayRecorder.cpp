@@ -50,6 +50,7 @@ void ReplayRecorder::onRunBuilt() {
         m_pending.end() - long(std::min<size_t>(m_pending.size(), replay::kMaxPending)),
         m_pending.end());
     m_unreplayable.clear();
+    m_runBodyBytes = 0;
     // Built inside a step (from the loading screen), the run's first step is the next one.
     kite::Director* d = kite::Director::getInstance();
     m_base = d->getTotalFrames() + (d->isInStep() ? 1 : 0);
@@ -92,7 +93,9 @@ void ReplayRecorder::onReply(const kite::Ref* target, net::SEL_HttpResponse call
     if (!m_recording)
         return;
     replay::Reply reply = runsnapshot::noteReply(stepNow(), kind, transferred, body);
-    if (body.size() > replay::kMaxReplyBytes || m_run.replies.size() >= replay::kMaxReplies) {
+    m_runBodyBytes += body.size();
+    if (body.size() > replay::kMaxReplyBytes || m_run.replies.size() >= replay::kMaxReplies ||
+        m_runBodyBytes > replay::kMaxReplyBytesInFile) {
         m_unreplayable = "more or larger server replies than a replay keeps";
         return;
     }
@@ -184,11 +187,15 @@ void ReplayRecorder::endRun() {
         m_run = replay::Run{};
         return;
     }
-    if (m_file.runs.size() >= replay::kMaxRuns) {
-        KITE_WARN("replay: %s holds %u runs already; later runs are not recorded", m_path.c_str(),
-                  replay::kMaxRuns);
+    if (m_file.runs.size() >= replay::kMaxRuns ||
+        m_fileBodyBytes + m_runBodyBytes > replay::kMaxReplyBytesInFile) {
+        KITE_WARN(
+            "replay: %s holds as many runs or server replies as a replay may; later runs "
+            "are not recorded",
+            m_path.c_str());
         return;
     }
+    m_fileBodyBytes += m_runBodyBytes;
     m_file.runs.push_back(std::move(m_run));
     m_run = replay::Run{};
     write();

@@ -59,6 +59,9 @@ private:
     /// login token), or empty.
     std::string m_unreplayable;
     unsigned m_base = 0;
+    /// The reply bytes of the run under way and of the runs in the file.
+    size_t m_runBodyBytes = 0;
+    size_t m_fileBodyBytes = 0;
     /// The requests on their way, by kind, oldest first.
     std::vector<uint8_t> m_pending;
     SettlementHandler m_onSettlement;

@@ -76,6 +76,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(r.replies[1].step, 5u);
     EXPECT_FALSE(r.replies[1].transferred);
     EXPECT_EQ(r.replies[2].step, 100u);
+    EXPECT_EQ(r.replies[2].body, f.runs[1].replies[2].body);
     ASSERT_EQ(r.handIns.size(), 2u);
     EXPECT_EQ(r.handIns[0].kind, replay::HandIn::Kind::AddGems);
     EXPECT_EQ(r.handIns[0].count, 20);
@@ -86,6 +87,28 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(r.checksums[2].step, 120u);
     EXPECT_TRUE(r.end == f.runs[1].end);
     EXPECT_EQ(replay::encode(back), replay::encode(f));
+}
+
+TEST(ReplayFileTest, ABodyLikeTheLastOfItsKindTakesOnlyWhatDiffersAndReadsBackWhole) {
+    replay::File f = sampleFile();
+    const auto poll = [](int remain) {
+        return R"({"ret":90,"userInfo":{"diamond":0,"remain":)" + std::to_string(remain) +
+               R"(,"ugold":100,"id":"pilot21"}})";
+    };
+    for (uint32_t s = 6; s < 100; s += 2)
+        f.runs[0].replies.insert(f.runs[0].replies.end() - 1, {s, 7, true, poll(int(s) * 77)});
+    const size_t before = replay::encode(f).size();
+    f.runs[0].replies.insert(f.runs[0].replies.end() - 1, {99, 7, true, poll(123456)});
+    // The step, kind, flag, the two shared lengths and a few digits.
+    EXPECT_LT(replay::encode(f).size(), before + 12);
+    f.runs[0].replies.insert(f.runs[0].replies.end() - 1, {99, 7, true, "{}"});  // shorter
+    f.runs[0].replies.insert(f.runs[0].replies.end() - 1, {99, 7, true, poll(1) + poll(2)});
+    replay::File back;
+    std::string error;
+    ASSERT_TRUE(replay::decode(replay::encode(f), back, error)) << error;
+    ASSERT_EQ(back.runs[0].replies.size(), f.runs[0].replies.size());
+    for (size_t i = 0; i < f.runs[0].replies.size(); ++i)
+        EXPECT_EQ(back.runs[0].replies[i].body, f.runs[0].replies[i].body) << i;
 }
 
 TEST(ReplayFileTest, ATenMinuteRunOfABusyPlayerStaysUnder64KiB) {
@@ -138,6 +161,13 @@ const Damage kDamages[] = {
          return b;
      },
      "a replay of format version 1"},
+    {"a file of the version before",
+     [] {
+         std::string b = replay::encode(sampleFile());
+         b[4] = char(replay::kFormatVersion - 1);
+         return b;
+     },
+     "a replay of format version 2; this build reads 3"},
     {"another build",
      [] {
          replay::File f = sampleFile();
@@ -207,6 +237,23 @@ const Damage kDamages[] = {
          });
      },
      "the reply count"},
+    {"a body grown past 32 KiB from the last of its kind",
+     [] {
+         return withRun([](replay::Run& r) {
+             const std::string most(replay::kMaxReplyBytes, 'x');
+             r.replies = {{5, 7, true, most}, {6, 7, true, most + "y"}};
+         });
+     },
+     "a reply's body comes to more than"},
+    {"a body repeated past the file's budget",
+     [] {
+         return withRun([](replay::Run& r) {
+             // Copies of one body: 32 KiB in the file, more than the budget read back.
+             r.replies.assign(replay::kMaxReplyBytesInFile / replay::kMaxReplyBytes + 1,
+                              {9, 7, true, std::string(replay::kMaxReplyBytes, 'x')});
+         });
+     },
+     "the replies' bodies come to more than"},
     {"hand-in of no known kind",
      [] { return withRun([](replay::Run& r) { r.handIns[0].kind = replay::HandIn::Kind(5); }); },
      "hand-in 0 is of an unknown kind"},
