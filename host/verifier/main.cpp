@@ -1,18 +1,6 @@
-// skyverify [--resources DIR] FILE|-
-//
-// Replays the one run of a replay file (read from standard input for "-") without drawing or
-// sound, as the server that checks results does, and says on standard output what it came to:
-//
-//   settled fight=F score=S gold=G distance=D kills=K steps=N   exit 0: the run replayed as
-//                                                                recorded and settled so
-//   diverged fight=F step=N                                     exit 1: it went another way
-//                                                                (the reason on stderr)
-//   unsettled fight=F steps=N                                   exit 3: it replayed as
-//                                                                recorded but never settled
-//
-// Exit 2: the file was refused before anything ran (damaged, another build, not one run);
-// exit 4: a bad command line or no place to run in. The file is data only: nothing in it
-// names a path, a program or an option.
+// skyverify: replays the one run of a replay file without drawing or sound, as the server
+// that checks results does, and says on one line what it came to (the lines and exit codes are
+// in kHelp below). The file is data only: nothing in it names a path, a program or an option.
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +25,21 @@ namespace fs = std::filesystem;
 namespace {
 
 enum Exit { kSettled = 0, kDiverged = 1, kRefused = 2, kUnsettled = 3, kUsage = 4 };
+
+constexpr const char* kHelp =
+    "Usage: skyverify [--resources DIR] FILE|-\n"
+    "Replays the one run of a Sky replay FILE (standard input for -) without drawing or sound,\n"
+    "as the game server does to check a result, and prints what it came to on one line:\n"
+    "  settled fight=F score=S gold=G distance=D kills=K steps=N   (exit 0)\n"
+    "  diverged fight=F step=N      the run went another way than recorded (exit 1)\n"
+    "  unsettled fight=F steps=N    it replayed as recorded but never settled (exit 3)\n"
+    "A file of another format or build, damaged, or of more than one run is refused (exit 2);\n"
+    "a bad command line exits with 4.\n"
+    "\n"
+    "Options:\n"
+    "  --resources DIR        the game's resource folder (default: the one sky uses)\n"
+    "  --help                 show this text and exit\n"
+    "  --version              show the version and exit\n";
 
 /// Reads at most one byte more than a replay may hold, so an oversized one is refused whole.
 bool readAll(std::istream& in, std::string& out) {
@@ -66,6 +69,14 @@ int main(int argc, char** argv) {
     std::string input;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(kHelp, stdout);
+            return kSettled;
+        }
+        if (a == "--version") {
+            std::printf("skyverify %s\n", SKY_VERSION);
+            return kSettled;
+        }
         if (a == "--resources" && i + 1 < argc) {
             resources = argv[++i];
         } else if (input.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
