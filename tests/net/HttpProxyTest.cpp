@@ -48,6 +48,29 @@ TEST_F(HttpProxyTest, ParametersGoOutInKeyOrderAsGiven) {
     EXPECT_TRUE(sink.got[0].ok);
 }
 
+TEST_F(HttpProxyTest, APostCarriesItsBodyByteForByteInTheQueuesOrder) {
+    ReplySink sink;
+    // Every byte value, NUL included, and more than a pipe or a socket buffer holds at once.
+    std::string bytes;
+    for (int i = 0; i < 100 * 1024; ++i)
+        bytes += static_cast<char>(i * 7 % 256);
+    send(sink, "before?");
+    net::HttpProxy::instance()->sendPost(&sink, net::httpresponse_selector(&ReplySink::onReply),
+                                         {{"fightID", "12"}, {"utoken", "T"}}, bytes,
+                                         const_cast<char*>("replay?"));
+    ASSERT_TRUE(pumpUntil([&] { return sink.got.size() == 2; }, 6));
+    const auto hits = m_server.hits();
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].method, "GET");
+    EXPECT_EQ(hits[1].method, "POST");
+    EXPECT_EQ(hits[1].target, "/v1/user/replay?fightID=12&utoken=T");
+    EXPECT_NE(hits[1].headers.find("Content-Type: application/octet-stream"), std::string::npos);
+    EXPECT_EQ(hits[1].headers.find("Expect:"), std::string::npos);  // no wait for a go-ahead
+    EXPECT_EQ(hits[1].body, bytes);
+    EXPECT_EQ(sink.got[1].endpoint, "replay?");
+    EXPECT_TRUE(sink.got[1].ok);
+}
+
 TEST_F(HttpProxyTest, TwoRequestsOfOneFrameGoAboutASecondApartAndArriveInOrder) {
     ReplySink sink;
     m_server.setResponder([](const std::string& target) {

@@ -136,16 +136,41 @@ void LoopbackServer::serve() {
     }
 }
 
+/// The body of a request whose head (and maybe the start of its body) is `head`: as many
+/// bytes as its Content-Length says, read on from the socket.
+std::string readBody(int fd, const std::string& head) {
+    const size_t end = head.find("\r\n\r\n");
+    const size_t at = head.find("Content-Length: ");
+    if (end == std::string::npos || at == std::string::npos || at > end)
+        return {};
+    const size_t length = std::stoul(head.substr(at + 16));
+    std::string body = head.substr(end + 4);
+    char buf[8192];
+    while (body.size() < length) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0)
+            break;
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        body.append(buf, static_cast<size_t>(n));
+    }
+    return body;
+}
+
 void LoopbackServer::handle(int fd) {
     const std::string head = readRequestHead(fd);
     const size_t sp1 = head.find(' ');
     const size_t sp2 = sp1 == std::string::npos ? sp1 : head.find(' ', sp1 + 1);
     const std::string target =
         sp2 == std::string::npos ? std::string() : head.substr(sp1 + 1, sp2 - sp1 - 1);
+    const std::string method = sp1 == std::string::npos ? std::string() : head.substr(0, sp1);
+    const std::string body = readBody(fd, head);
     Reply reply;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_hits.push_back({target, Clock::now()});
+        m_hits.push_back(
+            {target, Clock::now(), method, body, head.substr(0, head.find("\r\n\r\n"))});
         reply = m_responder(target);
     }
     if (reply.stall) {

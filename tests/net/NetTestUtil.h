@@ -27,6 +27,9 @@ public:
     struct Hit {
         std::string target;  ///< the request target, e.g. "/v1/user/login?mac=abc"
         Clock::time_point at;
+        std::string method;
+        std::string body;     ///< as many bytes as its Content-Length said
+        std::string headers;  ///< the request line and headers
     };
     struct Reply {
         int status = 200;
