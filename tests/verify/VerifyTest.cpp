@@ -328,6 +328,19 @@ TEST_F(Verify, WithVerifyRunsTheHonestRunIsAcceptedAndNoReplayIsRefused) {
     EXPECT_EQ(fightValue(h, fight, "state"), 0);
 }
 
+TEST_F(Verify, AReplayLongerThanItsFightStoodOpenDoesNotCount) {
+    ServerHarness h(options(false));
+    const Player p = join(h, "dev-early");
+    const int64_t fight = startRun(h, p);
+    // Less than the run's three minutes on the server's clock, yet within what the figures
+    // alone allow: only the replay's length gives it away.
+    h.advance(secondsOf(run()) / 2);
+    EXPECT_EQ(upload(h, p, fight, bytesOf(run(), fight)).body["ret"].asInt(), 0);
+    EXPECT_EQ(settle(h, p, fight, honest()).body["ret"].asInt(), 26);
+    EXPECT_EQ(verdictOf(h, fight), "desync");
+    EXPECT_EQ(playerValue(h.db(), p.uid, "gold"), kStartingGold);
+}
+
 TEST_F(Verify, AForgedArenaResultIsTakenBackAndLeavesTheRanking) {
     ServerHarness h(options(false));
     const Player p = join(h, "dev-arena");
