@@ -110,6 +110,7 @@ std::unique_ptr<GameServer> GameServer::open(const std::string& dbPath, ServerOp
 }
 
 void GameServer::startVerifiers() {
+    m_options.verify.checking = true;
     m_verifier = std::make_unique<VerifierPool>(
         m_options.verifier, [this](const auto& work) { withDatabase(work); },
         [this](Database& db, int64_t fightId) {

@@ -4,6 +4,7 @@
 #include "Endpoints.h"
 #include "Fights.h"
 #include "Replays.h"
+#include "Verification.h"
 
 namespace skyserver::api {
 
@@ -27,7 +28,7 @@ Json::Value uploadReplay(Session& s, const QueryString& q) {
         s.verifyFight = fightId;
         // Settled before its replay came: the verdict is on its way now.
         const auto v = Replays::verdictOf(s.db, fightId);
-        if (v && v->what == "unverified")
+        if (v && v->what == "unverified" && s.verify && s.verify->checking)
             Replays::setVerdict(s.db, fightId, {"pending", ""});
     }
     return r;

@@ -152,10 +152,14 @@ void settled(Session& s, const Fight& fight, const std::optional<Verdict>& gate)
         return;
     }
     const auto stored = Replays::stored(s.db, fight.id);
-    Replays::setVerdict(s.db, fight.id,
-                        stored ? Verdict{"pending", ""} : Verdict{"unverified", "no replay yet"});
-    if (stored)
+    if (!stored) {
+        Replays::setVerdict(s.db, fight.id, {"unverified", "no replay yet"});
+    } else if (!s.verify || !s.verify->checking) {
+        Replays::setVerdict(s.db, fight.id, {"unverified", "the server checks no results"});
+    } else {
+        Replays::setVerdict(s.db, fight.id, {"pending", ""});
         s.verifyFight = fight.id;
+    }
 }
 
 std::optional<Verdict> conclude(Database& db, int64_t fightId, int64_t now,

@@ -21,6 +21,7 @@ inline constexpr int kNotVerified = 120;
 struct VerifyOptions {
     bool verifyRuns = false;        // a settlement waits for its verdict and needs it to pass
     bool rankVerifiedOnly = false;  // an arena result counts for the rankings once verified
+    bool checking = false;          // a verifier pool runs (the server sets it)
 };
 
 namespace verification {

@@ -341,6 +341,19 @@ TEST_F(Verify, AReplayLongerThanItsFightStoodOpenDoesNotCount) {
     EXPECT_EQ(playerValue(h.db(), p.uid, "gold"), kStartingGold);
 }
 
+TEST_F(Verify, AServerWithoutAVerifierKeepsReplaysAndLeavesResultsUnverified) {
+    ServerOptions o = options(false);
+    o.verifier.program.clear();
+    ServerHarness h(o);
+    const Player p = join(h, "dev-unchecked");
+    const int64_t fight = startRun(h, p);
+    h.advance(secondsOf(run()));
+    EXPECT_EQ(upload(h, p, fight, bytesOf(run(), fight)).body["ret"].asInt(), 0);
+    EXPECT_EQ(settle(h, p, fight, honest()).body["ret"].asInt(), 26);
+    EXPECT_EQ(verdictOf(h, fight), "unverified");
+    EXPECT_EQ(playerValue(h.db(), p.uid, "gold"), kStartingGold + run().truth.gold);
+}
+
 TEST_F(Verify, AForgedArenaResultIsTakenBackAndLeavesTheRanking) {
     ServerHarness h(options(false));
     const Player p = join(h, "dev-arena");
