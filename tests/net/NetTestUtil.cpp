@@ -311,8 +311,16 @@ void stopScreenWorld() {
     screenRenderer().reset();
 }
 
+// The waits are ceilings for work that takes a fraction of them in a plain build; a sanitizer
+// build runs the same work several times slower, and a loaded machine slower still.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kCeilingScale = 4;
+#else
+constexpr double kCeilingScale = 1;
+#endif
+
 bool pumpUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds * kCeilingScale);
     while (!done()) {
         if (Clock::now() > end)
             return false;
