@@ -2,7 +2,8 @@
 // server: the start-sprint item used through the server, a death whose paid relive first buys
 // its gems from the host inside the run, the relive dialog's recharge polls, a reply that came
 // while the game was in the background, all at the steps they were applied, and not one request
-// reaches the server during playback. A run handed the login token is not recorded.
+// reaches the server during playback; an arena match replays to its settlement. A run handed
+// the login token is not recorded.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "NetTestUtil.h"
 #include "app/AppDelegate.h"
+#include "arena/AthleticsSettlement.h"
 #include "core/EntityMgr.h"
 #include "core/Notifications.h"
 #include "host/HostCallbacks.h"
@@ -34,6 +36,7 @@ constexpr int kStartSprintSlot = 30;
 constexpr int kReliveGems = 20;
 constexpr int kRechargeQuery = 7;  // the reply kinds of the replay
 constexpr int kUseItems = 15;
+constexpr int kArenaEnd = 21;
 
 /// A host whose payment always goes through: the gems come inside the purchase call, as the
 /// desktop host's test purchase brings them.
@@ -53,6 +56,12 @@ LoopbackServer::Reply answer(const std::string& target) {
         return {200, R"({"ret":77,"useItemsID":)" + item[1].str() + "}", false};
     if (target.find("recharge_query") != std::string::npos)
         return {200, R"({"ret":90,"userInfo":{"diamond":0}})", false};
+    if (target.find("jjc_pk_end") != std::string::npos)
+        return {200,
+                R"({"ret":17,"taskFinishID":0,"userInfo":{"uid":3,"id":"Ace","rank":4,)"
+                R"("jjc_max_record":900,"ugold":50,"diamond":0,"ucharge":0,"score":25,)"
+                R"("pk_lost_count":0,"pk_win_count":1,"pk_draw_count":0}})",
+                false};
     if (target.find("login") != std::string::npos)
         return {200, R"({"ret":0,"userInfo":{"uid":3,"utoken":"SECRET"}})", false};
     return {200, R"({"ret":0})", false};
@@ -240,6 +249,54 @@ TEST_F(ReplayOnlineTest, AReplyThatCameWhileTheGameWasAwayReachesThePlaybackAtTh
     EXPECT_TRUE(played->divergences.empty()) << played->divergences.front();
     ASSERT_EQ(played->runs.size(), 1u);
     EXPECT_TRUE(played->runs[0] == r.end);
+}
+
+TEST_F(ReplayOnlineTest, AnArenaMatchReplaysToItsSettlement) {
+    startGame();
+    auto recording = recorder();
+    Login& login = EntityMgr::instance()->LoginHwnd();
+    login.setG_Ischallenging(true);
+    login.setEntryTypeID(1);
+    UserAthleticsInfo rival;
+    rival.m_uid = 5;
+    rival.m_jjcMaxRecord = 900;
+    login.setPK_player(rival);
+    SKYLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    // Untouched until it dies; it declines the relive, and the match is settled.
+    kite::Director* d = kite::Director::getInstance();
+    for (int step = 0; step < 60 * 60 * 10 && !run->getIsGameOver(); ++step) {
+        d->mainLoop();
+        GemRelive* relive = autoplay::childOf<GemRelive>(run);
+        if (relive && relive->getNumberOfRunningActions() == 0 && step % 30 == 0)
+            tap(relive->getButtonMenu()->getChildren().front());
+    }
+    ASSERT_TRUE(run->getIsGameOver());
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            auto* settlement = autoplay::childOf<AthleticsSettlement>(run);
+            return settlement && settlement->isResultShown();
+        },
+        10));
+    ASSERT_TRUE(recording->finish()) << recording->error();
+    const replay::File recorded = recording->file();
+    recording.reset();
+    ASSERT_EQ(recorded.runs.size(), 1u);
+    EXPECT_TRUE(recorded.runs[0].start.arena);
+    bool settled = false;
+    for (const replay::Reply& reply : recorded.runs[0].replies)
+        settled |= reply.kind == kArenaEnd;
+    EXPECT_TRUE(settled);
+
+    stopScreenWorld();
+    startGame();
+    const std::string bytes = replay::encode(recorded);
+    std::string error;
+    const auto played = autoplay::playReplay(bytes, error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_TRUE(played->divergences.empty()) << played->divergences.front();
+    ASSERT_EQ(played->runs.size(), 1u);
+    EXPECT_TRUE(played->runs[0] == recorded.runs[0].end);
 }
 
 }  // namespace
