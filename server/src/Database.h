@@ -105,6 +105,9 @@ public:
     /// True once the store this connection opened is gone (a deleted or replaced file):
     /// writes would go where nobody can read them again.
     virtual bool hasMoved() const { return false; }
+    /// Between two uses: a connection its server dropped (a restart, a terminated session) is
+    /// opened again, so that the requests after it are served instead of failing for good.
+    virtual void reopenIfLost() {}
     /// Housekeeping between two batches of requests, off any request's transaction.
     virtual void betweenBatches() {}
     /// True when the requests waiting at one moment may share one transaction (each in its

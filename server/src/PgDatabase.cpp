@@ -311,6 +311,22 @@ int64_t PgDatabase::lastInsertId() {
     return st.integer(0);
 }
 
+void PgDatabase::reopenIfLost() {
+    if (PQstatus(m_conn) != CONNECTION_BAD)
+        return;
+    m_cache.clear();
+    m_pipeline = false;
+    m_unread = 0;
+    PQreset(m_conn);  // keeps the notice processor; the session's settings are new
+    if (PQstatus(m_conn) == CONNECTION_OK) {
+        try {
+            exec("SET client_min_messages = warning");
+        } catch (const DbError&) {
+            // The next request finds out.
+        }
+    }
+}
+
 std::map<std::string, std::string> PgDatabase::layout() {
     std::map<std::string, std::string> tables;
     auto st = prepare(

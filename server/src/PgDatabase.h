@@ -71,6 +71,8 @@ public:
     int changes() const override;
     void begin() override;
     std::map<std::string, std::string> layout() override;
+    /// Reconnects a connection gone bad; its prepared statements went with the old session.
+    void reopenIfLost() override;
     /// Each request is its own transaction: requests of several processes lock player rows
     /// in any order, and one batch holding many of them would deadlock with another.
     bool batchesRequests() const override { return false; }

@@ -31,8 +31,10 @@ public:
         Lease& operator=(const Lease&) = delete;
         Lease& operator=(Lease&&) = delete;
         ~Lease() {
-            if (m_db)
-                m_pool.giveBack(m_db);
+            if (!m_db)
+                return;
+            m_db->reopenIfLost();
+            m_pool.giveBack(m_db);
         }
         Database& db() const { return *m_db; }
         Database* operator->() const { return m_db; }

@@ -85,7 +85,9 @@ public:
                                       SKYSERVER_BINARY,
                                       "--",
                                       "--verbose",
-                                      "--admin-loopback"};
+                                      "--admin-loopback",
+                                      "--db-connections",
+                                      "2"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -94,13 +96,16 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "cluster.err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int spawned =
             posix_spawn(&m_pid, script.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             throw std::runtime_error("cannot start " + script);
-        // The script prints its one line once every process and nginx are up.
-        for (int i = 0; i < 1500 && m_announcement.empty() && running(); ++i) {
+        // The script prints its one line once every process and nginx are up; it gives each
+        // of them 30 s at most, which a machine busy with other builds can need.
+        for (int i = 0; i < 4500 && m_announcement.empty() && running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             const std::string text = readFile(out);
             if (text.find('\n') != std::string::npos)
@@ -147,7 +152,10 @@ TEST(Deploy, RequestsThroughNginxReachTwoProcessesOnOneDatabase) {
     const int port = freePort();
     Cluster cluster(db, 2, port, dir.path());
     ASSERT_EQ(cluster.announcement(),
-              "skyserver-cluster listening on 127.0.0.1:" + std::to_string(port));
+              "skyserver-cluster listening on 127.0.0.1:" + std::to_string(port))
+        << readFile(dir.path() / "cluster.err") << readFile(dir.path() / "logs" / "skyserver-1.log")
+        << readFile(dir.path() / "logs" / "skyserver-2.log")
+        << readFile(dir.path() / "logs" / "error.log");
 
     httplib::Client c("127.0.0.1", port);
     c.set_keep_alive(true);

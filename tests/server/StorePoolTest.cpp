@@ -6,7 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <optional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -41,7 +41,7 @@ TEST(StorePool, AConnectionGivenBackGoesToTheFirstWaiterNotToOneArrivingLater) {
     std::vector<std::unique_ptr<Database>> one;
     one.push_back(SqliteDatabase::openInMemory());
     StorePool pool(std::move(one));
-    std::optional<StorePool::Lease> held(pool.acquire());
+    auto held = std::make_unique<StorePool::Lease>(pool.acquire());
     std::atomic<bool> waiterServed{false};
     std::thread waiter([&] {
         const StorePool::Lease lease = pool.acquire();
@@ -138,6 +138,31 @@ TEST(ServerConcurrency, PurchasesOfOnePlayerRacingThroughEveryConnectionNeverOve
         "SELECT count(*) FROM ledger WHERE uid = ? AND what = 'gold' AND delta = -300");
     rows.bind(1, uid).step();
     EXPECT_EQ(rows.integer(0), 3);
+}
+
+TEST(StorePool, ConnectionsTheDatabaseDroppedAreOpenedAgain) {
+    if (!usesPostgres())
+        GTEST_SKIP() << "a connection is dropped by a database server only over PostgreSQL "
+                        "(SKYSERVER_TEST_STORE=postgresql)";
+    ServerOptions options;
+    options.dbConnections = 2;
+    ServerHarness server(options);
+    const std::string token = server.login("pool-dropped");
+    server.get("get_tili_info", {{"utoken", token}});  // both connections have served
+    // What a restart of the database server does to every session but the test's own.
+    server.db().exec(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+        " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    int failed = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Answer a = server.get("get_tili_info", {{"utoken", token}});
+        failed += a.status == 500;
+        if (i >= 2) {
+            EXPECT_EQ(a.status, 200) << "request " << i;
+            EXPECT_EQ(a.body["ret"].asInt(), 32);
+        }
+    }
+    EXPECT_LE(failed, 2);  // at most the first use of each dropped connection
 }
 
 TEST(StorePool, AWriteTheDatabaseRefusesFailsItsRequestAndKeepsNothing) {
