@@ -17,17 +17,9 @@ constexpr int kRingZOrder = 150;
 constexpr Color4F kRingEdge{0.24f, 0.15f, 0.11f, 0.9f};
 constexpr Color4F kRingGold{1, 0.84f, 0, 0.95f};
 
-bool shownInTree(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible())
-            return false;
-    }
-    return true;
-}
-
 // The n-th item of a menu, when the menu shows and the item takes taps.
 MenuItem* tappable(Menu* menu, size_t n) {
-    if (!menu || !shownInTree(menu) || menu->getChildren().size() <= n)
+    if (!menu || !menu->isShown() || menu->getChildren().size() <= n)
         return nullptr;
     auto* item = dynamic_cast<MenuItem*>(menu->getChildren()[n]);
     return item && item->isVisible() ? item : nullptr;

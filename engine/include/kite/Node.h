@@ -97,6 +97,8 @@ public:
     /// Shows or hides this node and its subtree (hidden nodes keep ticking).
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
+    /// In the running scene, and visible along with every ancestor.
+    bool isShown() const;
     void setUserData(void* data) { m_userData = data; }
     void* getUserData() const { return m_userData; }
     /// Attaches an object, retained until replaced or the node dies.

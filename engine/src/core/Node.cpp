@@ -238,6 +238,16 @@ void Node::setZOrder(int z) {
         m_zOrder = z;
     }
 }
+bool Node::isShown() const {
+    if (!m_running)
+        return false;
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible())
+            return false;
+    }
+    return true;
+}
+
 void Node::setVisible(bool visible) {
     m_visible = visible;
 }

@@ -163,7 +163,7 @@ void EditBox::onExit() {
 }
 
 bool EditBox::isShownInTree() const {
-    return isNodeShown(this);
+    return isShown();
 }
 
 bool EditBox::containsTouch(Touch* touch) const {

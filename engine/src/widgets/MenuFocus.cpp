@@ -23,17 +23,9 @@ constexpr float kRingPadding = 5;
 constexpr Color4F kRingEdge{0.24f, 0.15f, 0.11f, 1};
 constexpr Color4F kRingGold{1, 0.84f, 0, 1};
 
-bool shownInTree(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible())
-            return false;
-    }
-    return true;
-}
-
 // What Menu::touchBegan asks of the menu before it looks at its items.
 bool menuTakesTouches(const Menu* menu) {
-    if (!menu->isRunning() || !menu->isEnabled() || !shownInTree(menu))
+    if (!menu->isRunning() || !menu->isEnabled() || !menu->isShown())
         return false;
     for (const Node* p = menu->getParent(); p; p = p->getParent()) {
         if (auto* m = dynamic_cast<const Menu*>(p); m && !m->isEnabled())
@@ -63,18 +55,7 @@ bool inside(const Node* node, const Node* ancestor) {
 
 Rect worldBox(const MenuItem* item) {
     const Size s = item->getContentSize();
-    const Vec2 corners[4] = {item->convertToWorldSpace(Vec2(0, 0)),
-                             item->convertToWorldSpace(Vec2(s.width, 0)),
-                             item->convertToWorldSpace(Vec2(0, s.height)),
-                             item->convertToWorldSpace(Vec2(s.width, s.height))};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return item->nodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
 }
 
 }  // namespace
@@ -98,8 +79,7 @@ std::vector<MenuItem*> MenuFocus::candidates() {
     size_t firstBlocker = entries.size();
     for (size_t i = 0; i < entries.size(); ++i) {
         auto* layer = dynamic_cast<const Node*>(entries[i].delegate);
-        if (!layer || dynamic_cast<const Menu*>(layer) || !entries[i].swallows ||
-            !shownInTree(layer))
+        if (!layer || dynamic_cast<const Menu*>(layer) || !entries[i].swallows || !layer->isShown())
             continue;
         for (size_t j = i + 1; j < entries.size(); ++j) {
             if (menus[j] && !inside(menus[j], layer)) {

@@ -104,7 +104,7 @@ bool ScrollView::isPointInView(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::isShownInTree() const {
-    return isNodeShown(this);
+    return isShown();
 }
 
 void ScrollView::onScroll() {

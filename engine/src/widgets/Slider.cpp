@@ -133,7 +133,7 @@ void Slider::onExit() {
 }
 
 bool Slider::isShownInTree() const {
-    return isNodeShown(this);
+    return isShown();
 }
 
 bool Slider::touchBegan(Touch* touch) {

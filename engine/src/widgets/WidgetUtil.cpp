@@ -7,18 +7,6 @@
 
 namespace kite {
 
-bool isNodeShown(const Node* node) {
-    if (!node || !node->isRunning()) {
-        return false;
-    }
-    for (const Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 Sprite* createSpriteFromFrameOrFile(const std::string& name) {
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name)) {
         return Sprite::createWithSpriteFrame(frame);

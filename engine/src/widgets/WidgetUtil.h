@@ -8,8 +8,6 @@ namespace kite {
 
 class Sprite;
 
-/// Whether a node and all its ancestors are visible and the node is in the running scene.
-bool isNodeShown(const Node* node);
 /// A sprite from a sprite-frame name, else from an image file; null (logged) when neither.
 Sprite* createSpriteFromFrameOrFile(const std::string& name);
 
