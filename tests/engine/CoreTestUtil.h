@@ -11,6 +11,13 @@
 
 namespace coretest {
 
+/// A bare node of the given size: the picture a menu item shows, as far as hit tests go.
+inline kite::Node* image(float w, float h) {
+    kite::Node* n = kite::Node::create();
+    n->setContentSize(kite::Size(w, h));
+    return n;
+}
+
 /// Every test starts with an empty director, no pending objects and a fresh clock.
 class CoreTest : public ::testing::Test {
 protected:

@@ -4,13 +4,9 @@
 
 using namespace kite;
 using coretest::CoreTest;
+using coretest::image;
 
 namespace {
-Node* image(float w, float h) {
-    Node* n = Node::create();
-    n->setContentSize(Size(w, h));
-    return n;
-}
 
 class MenuTest : public CoreTest {
 protected:

@@ -36,17 +36,24 @@ const bool g_proxiesCleared = [] {
     return true;
 }();
 
+/// Appends what the socket has to `into`, waiting up to 5 s; false when nothing more comes.
+bool receiveMore(int fd, std::string& into) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0)
+        return false;
+    char buf[8192];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0)
+        return false;
+    into.append(buf, static_cast<size_t>(n));
+    return true;
+}
+
 std::string readRequestHead(int fd) {
     std::string head;
-    char buf[2048];
     while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (!receiveMore(fd, head))
             break;
-        const ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0)
-            break;
-        head.append(buf, static_cast<size_t>(n));
     }
     return head;
 }
@@ -145,15 +152,9 @@ std::string readBody(int fd, const std::string& head) {
         return {};
     const size_t length = std::stoul(head.substr(at + 16));
     std::string body = head.substr(end + 4);
-    char buf[8192];
     while (body.size() < length) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (!receiveMore(fd, body))
             break;
-        const ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0)
-            break;
-        body.append(buf, static_cast<size_t>(n));
     }
     return body;
 }
